@@ -1,0 +1,153 @@
+#include "controls/host.h"
+
+#include <QApplication>
+#include <QFontDatabase>
+#include <QImageReader>
+#include <QMessageBox>
+#include <QPalette>
+#include <QPointer>
+#include <QWidget>
+
+#include <cmath>
+#include <utility>
+
+namespace qv {
+
+int twipsToPixels(float twips) { return static_cast<int>(std::lround(twips / kTwipsPerPixel)); }
+
+float pixelsToTwips(int pixels) { return static_cast<float>(pixels) * kTwipsPerPixel; }
+
+double roundHalfEven(double x) {
+    const double down = std::floor(x);
+    const double fraction = x - down;
+    if (fraction != 0.5) {
+        return std::round(x);
+    }
+    return std::fmod(down, 2.0) == 0.0 ? down : down + 1.0;
+}
+
+std::int32_t twipsToHimetric(float twips) {
+    return static_cast<std::int32_t>(std::floor(static_cast<double>(twips) * 2540.0 / 1440.0 + 0.5));
+}
+
+QColor resolveColor(OleColor colour, const QWidget* w) {
+    if (colour & 0x80000000u) {
+        const QPalette palette = w ? w->palette() : QApplication::palette();
+        switch (colour & 0xFFu) {
+        case 0x05: return palette.color(QPalette::Base);       // window background
+        case 0x08: return palette.color(QPalette::Text);       // window text
+        case 0x0F: return palette.color(QPalette::Button);     // button face
+        case 0x10: return palette.color(QPalette::Dark);       // button shadow
+        case 0x11: return palette.color(QPalette::Disabled, QPalette::Text); // grey text
+        case 0x12: return palette.color(QPalette::ButtonText); // button text
+        case 0x14: return palette.color(QPalette::Light);      // button highlight
+        default: return QColor(Qt::black);
+        }
+    }
+    return QColor(static_cast<int>(colour & 0xFFu), static_cast<int>((colour >> 8) & 0xFFu),
+                  static_cast<int>((colour >> 16) & 0xFFu));
+}
+
+QFont Font::toQFont() const {
+    QFont f;
+    if (QFontDatabase::hasFamily(Name)) {
+        f.setFamily(Name);
+    } else {
+        // Names of Windows fonts that this machine may lack: fall back to the sans-serif with Arial's metrics.
+        f.setFamilies({Name, QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
+        f.setStyleHint(QFont::SansSerif);
+    }
+    f.setPointSizeF(Size);
+    f.setWeight(static_cast<QFont::Weight>(std::clamp(Weight, 1, 1000)));
+    f.setItalic(Italic);
+    f.setUnderline(Underline);
+    f.setStrikeOut(Strikethrough);
+    return f;
+}
+
+FontPtr makeFont(Font attributes) { return std::make_shared<const Font>(std::move(attributes)); }
+
+FontPtr defaultFont() {
+    static const FontPtr font = makeFont(Font{});
+    return font;
+}
+
+namespace {
+
+// Slot pictures are small; a header that claims more than this is refused before decoding. Qt's own
+// allocation limit stays in force behind it.
+constexpr int kMaxPictureSide = 16384;
+constexpr qint64 kMaxPicturePixels = qint64{4096} * 4096;
+
+const char* const kAmbientProperty = "qv_ambient";
+
+// Holds the ambient properties set on a widget; a child object so that it dies with the widget.
+class AmbientHolder : public QObject {
+public:
+    AmbientHolder(QObject* owner, AmbientProperties a) : QObject(owner), ambient(std::move(a)) {
+        setObjectName(QString::fromLatin1(kAmbientProperty));
+    }
+    AmbientProperties ambient;
+};
+
+MessageBoxHandler& messageBoxHandler() {
+    static MessageBoxHandler handler;
+    return handler;
+}
+
+} // namespace
+
+PicturePtr LoadPicture(const QString& path) {
+    QImageReader reader(path);
+    if (!reader.canRead()) {
+        throw HostError(HostError::Kind::FileError, "cannot read a picture from " + path.toStdString());
+    }
+    const QSize size = reader.size();
+    if (!size.isValid() || size.width() > kMaxPictureSide || size.height() > kMaxPictureSide ||
+        qint64{size.width()} * size.height() > kMaxPicturePixels) {
+        throw HostError(HostError::Kind::FileError, "picture size not acceptable in " + path.toStdString());
+    }
+    QImage image = reader.read();
+    if (image.isNull()) {
+        throw HostError(HostError::Kind::FileError, "damaged picture " + path.toStdString());
+    }
+    return std::make_shared<const Picture>(Picture{std::move(image)});
+}
+
+void setAmbient(QWidget& container, AmbientProperties ambient) {
+    if (!ambient.Font) {
+        ambient.Font = defaultFont();
+    }
+    auto* holder = container.findChild<AmbientHolder*>(QString::fromLatin1(kAmbientProperty),
+                                                       Qt::FindDirectChildrenOnly);
+    if (holder) {
+        holder->ambient = std::move(ambient);
+    } else {
+        new AmbientHolder(&container, std::move(ambient));
+    }
+}
+
+AmbientProperties ambientFor(const QWidget& w) {
+    for (const QWidget* p = &w; p; p = p->parentWidget()) {
+        if (const auto* holder = p->findChild<const AmbientHolder*>(QString::fromLatin1(kAmbientProperty),
+                                                                    Qt::FindDirectChildrenOnly)) {
+            return holder->ambient;
+        }
+    }
+    return AmbientProperties{defaultFont(), true};
+}
+
+void MsgBox(const QString& text) {
+    if (const MessageBoxHandler& handler = messageBoxHandler()) {
+        handler(text);
+        return;
+    }
+    QMessageBox box(QMessageBox::NoIcon, QGuiApplication::applicationDisplayName(), text, QMessageBox::Ok);
+    box.exec();
+}
+
+MessageBoxHandler setMessageBoxHandler(MessageBoxHandler handler) {
+    return std::exchange(messageBoxHandler(), std::move(handler));
+}
+
+} // namespace qv

@@ -1,0 +1,3 @@
+#include "controls/propertybag.h"
+#include <gtest/gtest.h>
+TEST(PropertyBag, Placeholder) { SUCCEED(); }
