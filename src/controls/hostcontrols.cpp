@@ -215,7 +215,7 @@ void PictureBox::paintEvent(QPaintEvent*) {
 
 // ---- Label -------------------------------------------------------------------------------------
 
-Label::Label(QWidget* parent) : EventControl(parent), font_(defaultFont()) {}
+Label::Label(QWidget* parent) : EventControl(parent), font_(defaultFont()), qfont_(font_->toQFont()) {}
 
 void Label::Caption(const QString& value) {
     caption_ = value;
@@ -228,6 +228,7 @@ void Label::Font(FontPtr value) {
         throw HostError(HostError::Kind::InvalidValue, "invalid use of no object: Font");
     }
     font_ = std::move(value);
+    qfont_ = font_->toQFont();
     fitToCaption();
     update();
 }
@@ -253,7 +254,7 @@ void Label::fitToCaption() {
     if (!autoSize_) {
         return;
     }
-    const QFontMetrics fm(font_->toQFont(), this);
+    const QFontMetrics fm(qfont_, this);
     QString text = caption_;
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     const QStringList lines = text.split(QLatin1Char('\n'));
@@ -268,7 +269,7 @@ void Label::fitToCaption() {
 void Label::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.fillRect(rect(), resolveColor(backColor_, this));
-    p.setFont(font_->toQFont());
+    p.setFont(qfont_);
     p.setPen(Enabled() ? resolveColor(foreColor_, this) : palette().color(QPalette::Disabled, QPalette::Text));
     QString text = caption_;
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));

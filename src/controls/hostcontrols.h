@@ -169,6 +169,7 @@ private:
 
     QString caption_;
     FontPtr font_;
+    QFont qfont_; // font_ as Qt draws it
     OleColor foreColor_ = kButtonText;
     OleColor backColor_ = kButtonFace;
     bool autoSize_ = false;

@@ -57,6 +57,17 @@ template <class T> T wholeNumber(const PropertyValue& v, const char* target) {
     return static_cast<T>(r);
 }
 
+// An object of kind Ptr, or none: none of either kind converts to none.
+template <class Ptr> Ptr objectAs(const PropertyValue& v, const char* target) {
+    if (const auto* p = std::get_if<Ptr>(&v)) {
+        return *p;
+    }
+    if (const auto o = objectOf(v); o && *o == nullptr) {
+        return nullptr;
+    }
+    mismatch(target);
+}
+
 } // namespace
 
 bool equalsDefault(const PropertyValue& value, const PropertyValue& defaultValue) {
@@ -120,25 +131,9 @@ QString toText(const PropertyValue& v) {
                       v);
 }
 
-FontPtr toFont(const PropertyValue& v) {
-    if (const auto* f = std::get_if<FontPtr>(&v)) {
-        return *f;
-    }
-    if (const auto o = objectOf(v); o && *o == nullptr) {
-        return nullptr;
-    }
-    mismatch("a font");
-}
+FontPtr toFont(const PropertyValue& v) { return objectAs<FontPtr>(v, "a font"); }
 
-PicturePtr toPicture(const PropertyValue& v) {
-    if (const auto* p = std::get_if<PicturePtr>(&v)) {
-        return *p;
-    }
-    if (const auto o = objectOf(v); o && *o == nullptr) {
-        return nullptr;
-    }
-    mismatch("a picture");
-}
+PicturePtr toPicture(const PropertyValue& v) { return objectAs<PicturePtr>(v, "a picture"); }
 
 PropertyBag::PropertyBag(std::initializer_list<Entry> entries) : entries_(entries) {}
 

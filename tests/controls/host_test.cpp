@@ -91,6 +91,23 @@ TEST(PictureBox, ClearErasesLinesAndKeepsThePicture) {
     EXPECT_NE(box.hdc(), 0);
 }
 
+TEST(Image, StretchesItsPictureToItsSize) {
+    QImage source(2, 2, QImage::Format_RGB32);
+    source.setPixelColor(0, 0, Qt::red);
+    source.setPixelColor(1, 0, Qt::green);
+    source.setPixelColor(0, 1, Qt::blue);
+    source.setPixelColor(1, 1, Qt::yellow);
+    qv::Image image;
+    qv::setTwipsGeometry(image, {0, 0, 960, 960});
+    image.Picture(std::make_shared<const qv::Picture>(qv::Picture{source}));
+    const QImage shown = image.grab().toImage();
+    ASSERT_EQ(shown.size(), QSize(64, 64));
+    EXPECT_EQ(shown.pixelColor(1, 1), QColor(Qt::red));
+    EXPECT_EQ(shown.pixelColor(62, 1), QColor(Qt::green));
+    EXPECT_EQ(shown.pixelColor(1, 62), QColor(Qt::blue));
+    EXPECT_EQ(shown.pixelColor(62, 62), QColor(Qt::yellow));
+}
+
 class LoadPictureTest : public testing::Test {
 protected:
     qvtest::ScratchDir dir;

@@ -77,6 +77,15 @@ TEST(pflabel, FontWriteResizesTheLabelButNotTheControl) {
     EXPECT_EQ(QSizeF(l.Width(), l.Height()), after);
 }
 
+TEST(pflabel, RefusedBorderStyleReportsNothing) {
+    pflabel l;
+    qvtest::Changes changes(l);
+    EXPECT_THROW(l.BorderStyle(2), qv::HostError);
+    l.BorderStyle(1);
+    EXPECT_EQ(changes.take(), QStringList{QStringLiteral("BorderStyle")});
+    EXPECT_EQ(l.BorderStyle(), 1);
+}
+
 TEST(pflabel, MouseEventArgumentsPassByReference) {
     pflabel l;
     load(l, QStringLiteral("Position:"));
