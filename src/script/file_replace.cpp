@@ -91,6 +91,7 @@ fs::path temp_name_beside(const fs::path& file) {
 
 constexpr std::string_view not_writable = "The file is read-only or may not be written";
 constexpr std::string_view no_file = "The path does not name an ordinary file";
+constexpr std::string_view no_look = "Could not look at the file";
 constexpr std::string_view no_temp = "Could not create a temporary file in the file's folder";
 constexpr std::string_view no_write = "Could not write the new content (nothing was changed)";
 constexpr std::string_view no_flush = "Could not flush the new content to disk (nothing was changed)";
@@ -117,6 +118,8 @@ struct TempFile {
 
 FileResult replace_resolved(const fs::path& file, std::string_view bytes) {
     const DWORD attrs = ::GetFileAttributesW(file.c_str());
+    if (attrs == INVALID_FILE_ATTRIBUTES && ::GetLastError() != ERROR_FILE_NOT_FOUND)
+        return failure(no_look, last_error());
     if (attrs != INVALID_FILE_ATTRIBUTES) {
         if (attrs & FILE_ATTRIBUTE_DIRECTORY)
             return failure(no_file, std::make_error_code(std::errc::is_a_directory));
@@ -187,7 +190,7 @@ FileResult replace_resolved(const fs::path& file, std::string_view bytes) {
     struct stat st {};
     const bool exists = ::stat(file.c_str(), &st) == 0;
     if (!exists && errno != ENOENT)
-        return failure(no_file, errno_code());
+        return failure(no_look, errno_code());
     if (exists) {
         if (!S_ISREG(st.st_mode))
             return failure(no_file, std::make_error_code(S_ISDIR(st.st_mode) ? std::errc::is_a_directory

@@ -57,7 +57,7 @@ constexpr Command commands[] = {
 // The command that `line` is in section `where`, if any. No prefix of a section begins
 // another, so the first match is the only one.
 const Command* recognise(section where, std::string_view line) {
-    if (line.empty() || line.front() != '.')
+    if (where == sectdone || line.empty() || line.front() != '.')
         return nullptr;
     for (const Command& c : commands)
         if (c.where == where && line.starts_with(c.prefix))
@@ -77,7 +77,7 @@ section after(section where, const Command& c) {
 
 // Lines end at CR LF or at a lone CR; a lone LF is part of the line. Takes the next line
 // off the front of `rest` (empty text gives an empty line).
-std::string_view take_line(std::string_view& rest) {
+inline std::string_view take_line(std::string_view& rest) {
     if (rest.empty())
         return {};
     const auto* cr = static_cast<const char*>(std::memchr(rest.data(), '\r', rest.size()));
