@@ -24,6 +24,10 @@ struct FileResult {
 // is refused. On any failure the target is left exactly as it was and no temporary file stays.
 FileResult replace_file(const std::filesystem::path& target, std::string_view bytes);
 
+// Reads the whole file at `path` into `bytes`. A folder, a missing or unreadable file, or a
+// read that fails part-way is a failure, and `bytes` is then left empty.
+FileResult read_whole_file(const std::filesystem::path& path, std::string& bytes);
+
 // Copies `source` over `target` the same whole-or-nothing way (for the backup of a script):
 // an existing target is never truncated first, so a failure leaves the old copy intact.
 FileResult copy_file_over(const std::filesystem::path& source, const std::filesystem::path& target);

@@ -1,0 +1,280 @@
+#include "script/file_replace.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <fstream>
+#include <random>
+#include <system_error>
+
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <chrono>
+#include <thread>
+#include <windows.h>
+#else
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace qv {
+namespace {
+
+namespace fs = std::filesystem;
+
+FileResult failure(std::string_view what, std::error_code ec) {
+    return FileResult::failure(std::string(what) + ": " + ec.message());
+}
+
+std::error_code errno_code() {
+    return {errno != 0 ? errno : EIO, std::generic_category()};
+}
+
+// Reads the file whole. A folder is no file to read, though some systems let one open it.
+std::error_code read_whole(const fs::path& path, std::string& bytes) {
+    bytes.clear();
+    std::error_code ec;
+    if (fs::is_directory(path, ec))
+        return std::make_error_code(std::errc::is_a_directory);
+    errno = 0;
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return errno_code();
+    // The size is only a hint for one big read; whatever follows it is read on until the end.
+    if (const auto size = fs::file_size(path, ec); !ec && size > 0) {
+        bytes.resize(size);
+        in.read(bytes.data(), static_cast<std::streamsize>(size));
+        bytes.resize(static_cast<std::size_t>(in.gcount()));
+    }
+    char chunk[1 << 14];
+    while (in) {
+        in.read(chunk, sizeof chunk);
+        bytes.append(chunk, static_cast<std::size_t>(in.gcount()));
+    }
+    if (in.bad()) {
+        bytes.clear();
+        return errno_code();
+    }
+    return {};
+}
+
+// The file that `target` finally names. A symbolic link is followed (also when what it names
+// does not exist yet), so the new content goes to that file and the link stays a link.
+std::error_code follow_links(fs::path& file) {
+    for (int hops = 0; hops < 40; ++hops) {
+        std::error_code ec;
+        if (!fs::is_symlink(fs::symlink_status(file, ec)))
+            return {};
+        fs::path next = fs::read_symlink(file, ec);
+        if (ec)
+            return ec;
+        file = next.is_absolute() ? next : file.parent_path() / next;
+    }
+    return std::make_error_code(std::errc::too_many_symbolic_link_levels);
+}
+
+// A name beside `file` that no other writer picks: hidden, with a random part.
+fs::path temp_name_beside(const fs::path& file) {
+    static std::atomic<unsigned> counter{0};
+    static const unsigned seed = std::random_device{}();
+    fs::path name = ".";
+    name += file.filename();
+    name += ".qvtmp-" + std::to_string(seed) + "-" + std::to_string(counter++);
+    return file.parent_path() / name;
+}
+
+constexpr std::string_view not_writable = "The file is read-only or may not be written";
+constexpr std::string_view no_file = "The path does not name an ordinary file";
+constexpr std::string_view no_look = "Could not look at the file";
+constexpr std::string_view no_temp = "Could not create a temporary file in the file's folder";
+constexpr std::string_view no_write = "Could not write the new content (nothing was changed)";
+constexpr std::string_view no_flush = "Could not flush the new content to disk (nothing was changed)";
+constexpr std::string_view no_rename = "Could not put the new content in place (nothing was changed)";
+
+#ifdef _WIN32
+
+std::error_code last_error() {
+    return {static_cast<int>(::GetLastError()), std::system_category()};
+}
+
+// Closes the temporary file and, unless it was put in place, removes it.
+struct TempFile {
+    HANDLE handle = INVALID_HANDLE_VALUE;
+    fs::path path;
+    bool placed = false;
+    ~TempFile() {
+        if (handle != INVALID_HANDLE_VALUE)
+            ::CloseHandle(handle);
+        if (!placed && !path.empty())
+            ::DeleteFileW(path.c_str());
+    }
+};
+
+FileResult replace_resolved(const fs::path& file, std::string_view bytes) {
+    const DWORD attrs = ::GetFileAttributesW(file.c_str());
+    if (attrs == INVALID_FILE_ATTRIBUTES && ::GetLastError() != ERROR_FILE_NOT_FOUND)
+        return failure(no_look, last_error());
+    if (attrs != INVALID_FILE_ATTRIBUTES) {
+        if (attrs & FILE_ATTRIBUTE_DIRECTORY)
+            return failure(no_file, std::make_error_code(std::errc::is_a_directory));
+        if (attrs & FILE_ATTRIBUTE_READONLY)
+            return failure(not_writable, std::error_code(ERROR_ACCESS_DENIED, std::system_category()));
+        const HANDLE probe = ::CreateFileW(file.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                           nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (probe == INVALID_HANDLE_VALUE)
+            return failure(not_writable, last_error());
+        ::CloseHandle(probe);
+    }
+    TempFile temp;
+    for (int attempt = 0; attempt < 100 && temp.handle == INVALID_HANDLE_VALUE; ++attempt) {
+        temp.path = temp_name_beside(file);
+        temp.handle = ::CreateFileW(temp.path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (temp.handle == INVALID_HANDLE_VALUE && ::GetLastError() != ERROR_FILE_EXISTS) {
+            const auto ec = last_error();
+            temp.path.clear();
+            return failure(no_temp, ec);
+        }
+    }
+    if (temp.handle == INVALID_HANDLE_VALUE) {
+        temp.path.clear();
+        return failure(no_temp, std::error_code(ERROR_FILE_EXISTS, std::system_category()));
+    }
+    while (!bytes.empty()) {
+        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 30));
+        DWORD written = 0;
+        if (!::WriteFile(temp.handle, bytes.data(), chunk, &written, nullptr) || written == 0)
+            return failure(no_write, last_error());
+        bytes.remove_prefix(written);
+    }
+    if (!::FlushFileBuffers(temp.handle))
+        return failure(no_flush, last_error());
+    const HANDLE h = temp.handle;
+    temp.handle = INVALID_HANDLE_VALUE;
+    if (!::CloseHandle(h))
+        return failure(no_write, last_error());
+    // A scanner or indexer that holds the target open makes the rename fail for a moment.
+    for (int attempt = 0;; ++attempt) {
+        if (::MoveFileExW(temp.path.c_str(), file.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+            break;
+        const DWORD err = ::GetLastError();
+        if (attempt >= 10 || (err != ERROR_ACCESS_DENIED && err != ERROR_SHARING_VIOLATION))
+            return failure(no_rename, std::error_code(static_cast<int>(err), std::system_category()));
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    temp.placed = true;
+    return FileResult::success();
+}
+
+#else
+
+// Closes the temporary file and, unless it was put in place, removes it.
+struct TempFile {
+    int fd = -1;
+    fs::path path;
+    bool placed = false;
+    ~TempFile() {
+        if (fd >= 0)
+            ::close(fd);
+        if (!placed && !path.empty())
+            ::unlink(path.c_str());
+    }
+};
+
+FileResult replace_resolved(const fs::path& file, std::string_view bytes) {
+    struct stat st {};
+    const bool exists = ::stat(file.c_str(), &st) == 0;
+    if (!exists && errno != ENOENT)
+        return failure(no_look, errno_code());
+    if (exists) {
+        if (!S_ISREG(st.st_mode))
+            return failure(no_file, std::make_error_code(S_ISDIR(st.st_mode) ? std::errc::is_a_directory
+                                                                               : std::errc::invalid_argument));
+        // Only probed, never written in place. Root may open anything, so a file without any
+        // write bit is taken as read-only on purpose.
+        const int probe = ::open(file.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+        if (probe < 0)
+            return failure(not_writable, errno_code());
+        ::close(probe);
+        if ((st.st_mode & 0222) == 0)
+            return failure(not_writable, std::make_error_code(std::errc::permission_denied));
+    }
+    TempFile temp;
+    for (int attempt = 0; attempt < 100 && temp.fd < 0; ++attempt) {
+        temp.path = temp_name_beside(file);
+        temp.fd = ::open(temp.path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, exists ? 0600 : 0666);
+        if (temp.fd < 0 && errno != EEXIST) {
+            const auto ec = errno_code();
+            temp.path.clear();
+            return failure(no_temp, ec);
+        }
+    }
+    if (temp.fd < 0) {
+        temp.path.clear();
+        return failure(no_temp, std::make_error_code(std::errc::file_exists));
+    }
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(temp.fd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return failure(no_write, n == 0 ? std::make_error_code(std::errc::io_error) : errno_code());
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    if (exists) {
+        // Keep the owner where we may (as root), then the permission bits exactly.
+        if ((st.st_uid != ::geteuid() || st.st_gid != ::getegid()) && ::fchown(temp.fd, st.st_uid, st.st_gid) != 0) {
+            // Not allowed for an ordinary user: the file then becomes that user's, as any new file would.
+        }
+        if (::fchmod(temp.fd, st.st_mode & 0777) != 0)
+            return failure(no_write, errno_code());
+    }
+    if (::fsync(temp.fd) != 0)
+        return failure(no_flush, errno_code());
+    const int fd = temp.fd;
+    temp.fd = -1;
+    if (::close(fd) != 0)
+        return failure(no_write, errno_code());
+    if (::rename(temp.path.c_str(), file.c_str()) != 0)
+        return failure(no_rename, errno_code());
+    temp.placed = true;
+    // The new content is in place; flushing the folder makes the rename itself survive a power
+    // loss. Some file systems cannot do it, which is no reason to call the save failed.
+    const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+    if (const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    return FileResult::success();
+}
+
+#endif
+
+} // namespace
+
+FileResult read_whole_file(const std::filesystem::path& path, std::string& bytes) {
+    if (const auto ec = read_whole(path, bytes))
+        return failure("Could not read the file", ec);
+    return FileResult::success();
+}
+
+FileResult replace_file(const std::filesystem::path& target, std::string_view bytes) {
+    fs::path file = target;
+    if (const auto ec = follow_links(file))
+        return failure("Could not follow the symbolic link", ec);
+    return replace_resolved(file, bytes);
+}
+
+FileResult copy_file_over(const std::filesystem::path& source, const std::filesystem::path& target) {
+    std::string bytes;
+    if (const auto ec = read_whole(source, bytes))
+        return failure("Could not read the file to copy", ec);
+    return replace_file(target, bytes);
+}
+
+} // namespace qv
