@@ -1,0 +1,52 @@
+#include "window/settings.h"
+
+#include "window/slotfile.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <algorithm>
+
+namespace qv {
+
+std::string first_field(std::string_view text) {
+    const std::string_view line = text.substr(0, text.find('\r'));
+    const std::size_t start = std::min(line.find_first_not_of(' '), line.size());
+    std::string_view rest = line.substr(start);
+    if (!rest.empty() && rest.front() == '"') {
+        rest.remove_prefix(1);
+        return std::string(rest.substr(0, rest.find('"')));
+    }
+    return std::string(rest.substr(0, rest.find(',')));
+}
+
+std::optional<std::string> read_first_field(const QString& file) {
+    QFile in(file);
+    if (!in.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray text = in.readAll();
+    if (in.error() != QFileDevice::NoError || text.isEmpty())
+        return std::nullopt;
+    return first_field(std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
+}
+
+std::string path_dat_line(const QByteArray& gamepath) {
+    const bool quote = gamepath.contains(',') || gamepath.startsWith(' ') || gamepath.startsWith('"');
+    std::string line = gamepath.toStdString();
+    if (quote)
+        line = '"' + line + '"';
+    return line + "\r\n";
+}
+
+QString program_file(const QString& programdir, const char* name) {
+    return programdir + QLatin1Char('/') + QLatin1String(name);
+}
+
+std::optional<QString> read_path_dat(const QString& programdir) {
+    const auto field = read_first_field(program_file(programdir, "Path.dat"));
+    if (!field)
+        return std::nullopt;
+    return QFile::decodeName(QByteArray::fromStdString(*field));
+}
+
+} // namespace qv

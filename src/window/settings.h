@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace qv {
+
+// The first field of a settings file's text: leading blanks skipped; a field that opens
+// with a double quote runs to the next double quote (commas and blanks inside belong to
+// it); any other runs to the first comma or the end of the first line (CR LF or a lone CR).
+std::string first_field(std::string_view text);
+
+// The first field of `file`, or nothing when the file cannot be opened or read or is empty.
+// An empty first line is an empty field, not a failure.
+std::optional<std::string> read_first_field(const QString& file);
+
+// The one line that stores `gamepath` in Path.dat, with its CR LF. A folder that holds a
+// comma, or begins with a blank or a double quote, is put in double quotes so that the
+// first-field rule reads it back whole; any other is written as it is.
+std::string path_dat_line(const QByteArray& gamepath);
+
+// The game folder kept in Path.dat in `programdir`; nothing when the file cannot be read.
+std::optional<QString> read_path_dat(const QString& programdir);
+
+// The file `name` in the program's own folder.
+QString program_file(const QString& programdir, const char* name);
+
+} // namespace qv
