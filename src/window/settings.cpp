@@ -42,6 +42,14 @@ QString program_file(const QString& programdir, const char* name) {
     return programdir + QLatin1Char('/') + QLatin1String(name);
 }
 
+FileResult write_path_dat(const QString& programdir, const QString& gamepath) {
+    const QString file = program_file(programdir, "Path.dat");
+    const QByteArray bytes = QFile::encodeName(gamepath);
+    if (QFile::decodeName(bytes) != gamepath)
+        return FileResult::failure("The folder name holds characters that Path.dat cannot store.");
+    return replace_file(fs_path(file), path_dat_line(bytes));
+}
+
 std::optional<QString> read_path_dat(const QString& programdir) {
     const auto field = read_first_field(program_file(programdir, "Path.dat"));
     if (!field)

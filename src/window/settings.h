@@ -1,5 +1,7 @@
 #pragma once
 
+#include "script/file_replace.h"
+
 #include <QString>
 
 #include <optional>
@@ -21,6 +23,10 @@ std::optional<std::string> read_first_field(const QString& file);
 // comma, or begins with a blank or a double quote, is put in double quotes so that the
 // first-field rule reads it back whole; any other is written as it is.
 std::string path_dat_line(const QByteArray& gamepath);
+
+// Replaces Path.dat in `programdir` whole by the line for `gamepath`, in the system's
+// 8-bit encoding of file names. A folder that this encoding cannot hold is refused.
+FileResult write_path_dat(const QString& programdir, const QString& gamepath);
 
 // The game folder kept in Path.dat in `programdir`; nothing when the file cannot be read.
 std::optional<QString> read_path_dat(const QString& programdir);

@@ -1,0 +1,28 @@
+#include "window/folder_dialog.h"
+
+#include <QDir>
+#include <QFileDialog>
+
+#include <utility>
+
+namespace qv {
+namespace {
+
+FolderDialogHandler& handler() {
+    static FolderDialogHandler h;
+    return h;
+}
+
+} // namespace
+
+QString BrowseForFolder(const QString& title) {
+    if (handler())
+        return handler()(title);
+    return QDir::toNativeSeparators(QFileDialog::getExistingDirectory(nullptr, title));
+}
+
+FolderDialogHandler setFolderDialogHandler(FolderDialogHandler h) {
+    return std::exchange(handler(), std::move(h));
+}
+
+} // namespace qv
