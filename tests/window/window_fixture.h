@@ -53,7 +53,7 @@ inline const std::string other_script = "; older\r\n"
                                         ".setattachslottarget 0 \"backpack_j\"\r\n";
 
 class WindowTest : public testing::Test {
-protected:
+public:
     void SetUp() override {
         old_message_ = qv::setMessageBoxHandler([this](const QString& text) { messages.push_back(text); });
         old_folder_ = qv::setFolderDialogHandler([this](const QString& title) {
