@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 
 namespace {
@@ -29,6 +30,8 @@ TEST_F(WindowTest, FirstShowHasTheDesignStates) {
     EXPECT_FALSE(w->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
     EXPECT_TRUE(w->windowFlags() & Qt::WindowCloseButtonHint);
     EXPECT_FALSE(w->windowIcon().isNull());
+    const QPoint off_centre = w->frameGeometry().center() - w->screen()->availableGeometry().center();
+    EXPECT_LE(off_centre.manhattanLength(), 1);
 
     EXPECT_EQ(child<qv::Powerframe>(*w, "pfsavegame").Caption(), "Savegame - Nothing");
     EXPECT_FALSE(child<QPushButton>(*w, "cmdsave").isEnabled());
