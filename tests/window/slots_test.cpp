@@ -33,6 +33,7 @@ public:
         QTest::keyClicks(&txt(i), text);
     }
     void save() { child<QPushButton>(*w, "cmdsave").click(); }
+    qv::PicturePtr picture(int k) { return child<qv::Image>(*w, QStringLiteral("imgsave(%1)").arg(k)).Picture(); }
     QStringList field_texts() {
         QStringList texts;
         for (int i : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 12, 13})
@@ -247,7 +248,6 @@ TEST_F(SlotTest, PicturesComeFromTheSlotsPictureFiles) {
     put_picture("Quicksave.bmp", Qt::blue);
     put("Slot2.bmp", "not a picture");
     w = start();
-    const auto picture = [&](int k) { return child<qv::Image>(*w, QStringLiteral("imgsave(%1)").arg(k)).Picture(); };
     EXPECT_EQ(picture(0)->image.pixelColor(0, 0), QColor(Qt::red));
     EXPECT_EQ(picture(20)->image.pixelColor(0, 0), QColor(Qt::blue));
     EXPECT_EQ(picture(1)->image.size(), QSize(128, 128)); // the placeholder stays
@@ -281,7 +281,6 @@ TEST_F(SlotTest, AnotherGameFolderKeepsCaptionValuesAndButtons) {
     EXPECT_EQ(field_texts(), shown);
     EXPECT_TRUE(save_enabled());
     EXPECT_TRUE(loadback_enabled());
-    const auto picture = [&](int k) { return child<qv::Image>(*w, QStringLiteral("imgsave(%1)").arg(k)).Picture(); };
     EXPECT_EQ(picture(0)->image.pixelColor(0, 0), QColor(Qt::blue));
     EXPECT_EQ(picture(1)->image.pixelColor(0, 0), QColor(Qt::green));
     EXPECT_TRUE(messages.isEmpty());
