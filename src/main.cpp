@@ -6,7 +6,8 @@
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QApplication::setApplicationDisplayName(QStringLiteral("QVsaveedit"));
+    // The message box's title; a display name would also be added to the window's caption.
+    QApplication::setApplicationName(QStringLiteral("QVsaveedit"));
     qv::frmmain window(QCoreApplication::applicationDirPath());
     if (!window.Form_Load())
         return 0;
