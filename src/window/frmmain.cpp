@@ -60,6 +60,32 @@ QString native(const QString& path) { return QDir::toNativeSeparators(path); }
 // Reasons come from the system in its own 8-bit encoding.
 QString reason_text(const FileResult& result) { return QString::fromLocal8Bit(result.reason); }
 
+// What a backup held before a save, so that a save that fails after the copy can put it back.
+struct BackupBefore {
+    bool existed = false;
+    std::optional<std::string> bytes; // nothing when it could not be read
+};
+
+BackupBefore keep(const std::filesystem::path& backup) {
+    BackupBefore before;
+    std::error_code ec;
+    before.existed = std::filesystem::exists(backup, ec);
+    std::string bytes;
+    if (before.existed && read_whole_file(backup, bytes))
+        before.bytes = std::move(bytes);
+    return before;
+}
+
+FileResult put_back(const std::filesystem::path& backup, const BackupBefore& before) {
+    if (before.bytes)
+        return replace_file(backup, *before.bytes);
+    if (before.existed)
+        return FileResult::failure("It could not be read before the save.");
+    std::error_code ec;
+    std::filesystem::remove(backup, ec);
+    return ec ? FileResult::failure(ec.message()) : FileResult::success();
+}
+
 } // namespace
 
 frmmain::frmmain(QString programdir, QWidget* parent) : QWidget(parent), programdir_(std::move(programdir)) {
@@ -152,12 +178,8 @@ void frmmain::cmdsave_Click() {
         refuse(QStringLiteral("The field \"%1\" holds a character that a savegame cannot hold.").arg(*field));
         return;
     }
-    // The backup as it is, so that a write that fails can put it back.
     const bool with_backup = chkback_->isChecked();
-    std::error_code ec;
-    const bool backup_existed = with_backup && std::filesystem::exists(fs_path(backup), ec);
-    std::string old_backup;
-    const bool backup_kept = backup_existed && read_whole_file(fs_path(backup), old_backup);
+    const BackupBefore before = with_backup ? keep(fs_path(backup)) : BackupBefore{};
     if (with_backup) {
         if (const FileResult copied = copy_file_over(fs_path(script), fs_path(backup)); !copied) {
             MsgBox(QStringLiteral("The savegame was not saved: it could not be copied to its backup.\n\n%1\n\n%2\n%3")
@@ -170,14 +192,7 @@ void frmmain::cmdsave_Click() {
         return;
     QString why = reason_text(written);
     if (with_backup) {
-        FileResult restored = FileResult::success();
-        if (backup_kept)
-            restored = replace_file(fs_path(backup), old_backup);
-        else if (backup_existed)
-            restored = FileResult::failure("It could not be read before the save.");
-        else if (!backup_existed && !std::filesystem::remove(fs_path(backup), ec))
-            restored = FileResult::failure(ec.message());
-        if (!restored)
+        if (const FileResult restored = put_back(fs_path(backup), before); !restored)
             why += QStringLiteral("\n\nThe backup now holds the savegame as it is on disk; its earlier content "
                                   "could not be put back: %1\n%2")
                        .arg(reason_text(restored), native(backup));
