@@ -14,8 +14,18 @@ std::string first_field(std::string_view text) {
     const std::size_t start = std::min(line.find_first_not_of(' '), line.size());
     std::string_view rest = line.substr(start);
     if (!rest.empty() && rest.front() == '"') {
-        rest.remove_prefix(1);
-        return std::string(rest.substr(0, rest.find('"')));
+        // Inside quotes a doubled quote stands for one: that is how a folder that holds a
+        // quote is written, and no other writer puts a quote right behind a closing one.
+        std::string field;
+        for (std::size_t i = 1; i < rest.size(); ++i) {
+            if (rest[i] == '"') {
+                if (i + 1 >= rest.size() || rest[i + 1] != '"')
+                    break;
+                ++i;
+            }
+            field += rest[i];
+        }
+        return field;
     }
     return std::string(rest.substr(0, rest.find(',')));
 }
@@ -32,10 +42,15 @@ std::optional<std::string> read_first_field(const QString& file) {
 
 std::string path_dat_line(const QByteArray& gamepath) {
     const bool quote = gamepath.contains(',') || gamepath.startsWith(' ') || gamepath.startsWith('"');
-    std::string line = gamepath.toStdString();
-    if (quote)
-        line = '"' + line + '"';
-    return line + "\r\n";
+    if (!quote)
+        return gamepath.toStdString() + "\r\n";
+    std::string line = "\"";
+    for (const char c : gamepath) {
+        line += c;
+        if (c == '"')
+            line += '"';
+    }
+    return line + "\"\r\n";
 }
 
 QString program_file(const QString& programdir, const char* name) {

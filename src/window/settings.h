@@ -12,7 +12,7 @@ namespace qv {
 
 // The first field of a settings file's text: leading blanks skipped; a field that opens
 // with a double quote runs to the next double quote (commas and blanks inside belong to
-// it); any other runs to the first comma or the end of the first line (CR LF or a lone CR).
+// it, and a doubled quote inside stands for one quote); any other runs to the first comma or the end of the first line (CR LF or a lone CR).
 std::string first_field(std::string_view text);
 
 // The first field of `file`, or nothing when the file cannot be opened or read or is empty.
@@ -21,7 +21,7 @@ std::optional<std::string> read_first_field(const QString& file);
 
 // The one line that stores `gamepath` in Path.dat, with its CR LF. A folder that holds a
 // comma, or begins with a blank or a double quote, is put in double quotes so that the
-// first-field rule reads it back whole; any other is written as it is.
+// first-field rule reads it back whole (a quote inside is doubled); any other is written as it is.
 std::string path_dat_line(const QByteArray& gamepath);
 
 // Replaces Path.dat in `programdir` whole by the line for `gamepath`, in the system's

@@ -45,6 +45,8 @@ TEST(FirstField, ReadsTheFirstFieldOfTheFirstLine) {
         {"C:\\Lone\rC:\\Second", "C:\\Lone"},
         {"C:\\\r\n", "C:\\"},
         {"/no/line/end", "/no/line/end"},
+        {"\"/a\"\"b, c\"\r\n", "/a\"b, c"},
+        {"\"unclosed, to the end\r\n", "unclosed, to the end"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(qv::first_field(c.text), c.field) << c.text;
@@ -70,12 +72,14 @@ TEST(PathDatLine, QuotesWhatTheFirstFieldWouldCutShort) {
         {"C:\\Games, old\\Quorvath", "\"C:\\Games, old\\Quorvath\"\r\n"},
         {" C:\\lead", "\" C:\\lead\"\r\n"},
         {"/home/u/Quor vath", "/home/u/Quor vath\r\n"},
+        {"\"q", "\"\"\"q\"\r\n"},
+        {"/a\"b, c", "\"/a\"\"b, c\"\r\n"},
+        {"/a\"b", "/a\"b\r\n"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(qv::path_dat_line(c.text), c.field) << c.text;
         EXPECT_EQ(qv::first_field(qv::path_dat_line(c.text)), c.text);
     }
-    EXPECT_EQ(qv::path_dat_line("\"q"), "\"\"q\"\r\n");
 }
 
 TEST(Slotfile, NamesEachFileOfASlot) {
