@@ -1,7 +1,6 @@
 #include "controls/host.h"
 
 #include <QApplication>
-#include <QFontDatabase>
 #include <QImageReader>
 #include <QMessageBox>
 #include <QPalette>
@@ -50,19 +49,22 @@ QColor resolveColor(OleColor colour, const QWidget* w) {
 
 QFont Font::toQFont() const {
     QFont f;
-    if (QFontDatabase::hasFamily(Name)) {
-        f.setFamily(Name);
-    } else {
-        // Names of Windows fonts that this machine may lack: fall back to the sans-serif with Arial's metrics.
-        f.setFamilies({Name, QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
-        f.setStyleHint(QFont::SansSerif);
-    }
+    // Windows font names that this machine may lack fall back to the sans-serif with Arial's
+    // metrics. Qt tries the families in order, so no slow look-up in the font database is needed.
+    f.setFamilies({Name, QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
+    f.setStyleHint(QFont::SansSerif);
     f.setPointSizeF(Size);
     f.setWeight(static_cast<QFont::Weight>(std::clamp(Weight, 1, 1000)));
     f.setItalic(Italic);
     f.setUnderline(Underline);
     f.setStrikeOut(Strikethrough);
     return f;
+}
+
+const QPixmap& Picture::stretched(QSize size) const {
+    if (!stretched_ || stretched_->size() != size)
+        stretched_ = QPixmap::fromImage(image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    return *stretched_;
 }
 
 FontPtr makeFont(Font attributes) { return std::make_shared<const Font>(std::move(attributes)); }

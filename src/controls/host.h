@@ -6,11 +6,13 @@
 #include <QColor>
 #include <QFont>
 #include <QImage>
+#include <QPixmap>
 #include <QString>
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -80,7 +82,16 @@ FontPtr makeFont(Font attributes);
 
 // A picture object of the host; null (a FontPtr or PicturePtr without object) is "no picture".
 struct Picture {
+    explicit Picture(QImage img = {}) : image(std::move(img)) {}
+
     QImage image;
+
+    // The image stretched to `size`, smoothly. The last size asked for is kept, so the images that
+    // share one picture (the slot grid's placeholder) scale it once, not at every paint.
+    const QPixmap& stretched(QSize size) const;
+
+private:
+    mutable std::optional<QPixmap> stretched_; // made only on a paint: a pixmap needs the GUI running
 };
 using PicturePtr = std::shared_ptr<const Picture>;
 

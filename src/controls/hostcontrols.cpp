@@ -292,8 +292,8 @@ void Image::paintEvent(QPaintEvent*) {
         return;
     }
     QPainter p(this);
-    p.setRenderHint(QPainter::SmoothPixmapTransform);
-    p.drawImage(rect(), picture_->image);
+    // Scaled for the screen's pixels, so a high-density screen still gets a sharp picture.
+    p.drawPixmap(rect(), picture_->stretched(size() * devicePixelRatio()));
 }
 
 // ---- UserControl -------------------------------------------------------------------------------
