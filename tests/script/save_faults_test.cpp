@@ -1,0 +1,309 @@
+// "Save" when the disk, the permissions or the files themselves stand in its way: the save fails
+// with a reason, and the script and its backup stay whole, as they were.
+#include "script/savescript.h"
+#include "scratch_dir.h"
+#include "script_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <grp.h>
+#include <optional>
+#include <string>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr uid_t nobody = 65534;
+
+// What "Save" did: the backup copy, then the script write when the copy worked.
+struct SaveOutcome {
+    qv::FileResult backup;
+    std::optional<qv::FileResult> script;
+};
+
+SaveOutcome save(qv::SaveScript& store, const fs::path& script, const fs::path& backup) {
+    SaveOutcome o{qv::copy_file_over(script, backup), std::nullopt};
+    if (o.backup)
+        o.script = store.Save_save(script, qvtest::edited_values(0));
+    return o;
+}
+
+// Runs `step` in a child process that first calls `restrict` (drops to another user, lowers a
+// limit) and hands back what `step` returned.
+SaveOutcome in_child(const std::function<void()>& restrict, const std::function<SaveOutcome()>& step) {
+    int fds[2];
+    if (::pipe(fds) != 0)
+        throw std::runtime_error("pipe");
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(fds[0]);
+        restrict();
+        const SaveOutcome o = step();
+        // Four fields, each ended by NUL: backup ok, backup reason, script state, script reason.
+        std::string msg;
+        msg += o.backup.ok ? "1" : "0";
+        msg += '\0' + o.backup.reason + '\0';
+        msg += !o.script ? "-" : o.script->ok ? "1" : "0";
+        msg += '\0' + (o.script ? o.script->reason : std::string()) + '\0';
+        const bool sent = ::write(fds[1], msg.data(), msg.size()) == static_cast<ssize_t>(msg.size());
+        _exit(sent ? 0 : 1);
+    }
+    ::close(fds[1]);
+    std::string msg;
+    char buf[512];
+    for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) > 0;)
+        msg.append(buf, static_cast<std::size_t>(n));
+    ::close(fds[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        throw std::runtime_error("the child process failed");
+    std::vector<std::string> f;
+    for (std::size_t at = 0; at < msg.size();) {
+        const std::size_t end = msg.find('\0', at);
+        f.push_back(msg.substr(at, end - at));
+        at = end + 1;
+    }
+    SaveOutcome o{{f.at(0) == "1", f.at(1)}, std::nullopt};
+    if (f.at(2) != "-")
+        o.script = qv::FileResult{f.at(2) == "1", f.at(3)};
+    return o;
+}
+
+void become_nobody() {
+    if (::setgroups(0, nullptr) != 0 || ::setgid(nobody) != 0 || ::setuid(nobody) != 0)
+        _exit(2);
+}
+
+// A save folder with a script of realistic size, read into the store, and an older backup.
+class SaveFolder {
+public:
+    explicit SaveFolder(fs::path folder) : folder_(std::move(folder)) {
+        fs::create_directories(folder_);
+        qvtest::write_file(script(), qvtest::realistic_script());
+        qvtest::write_file(backup(), "an older backup\r\n");
+        qv::SaveValues values;
+        store.open_save(script(), values);
+        remember();
+    }
+    fs::path script() const { return folder_ / "Slot7.n"; }
+    fs::path backup() const { return folder_ / "Slot7.bak"; }
+    const fs::path& folder() const { return folder_; }
+    void remember() {
+        script_before_ = qvtest::read_file(script());
+        backup_before_ = qvtest::read_file(backup());
+    }
+    // Hands the folder and its files to the user `nobody`.
+    void give_to_nobody() const {
+        for (const fs::path& p : {folder_, script(), backup()})
+            if (::chown(p.c_str(), nobody, nobody) != 0)
+                throw std::runtime_error("chown");
+    }
+
+    // The failure left everything as it was: both files, and no temporary file beside them.
+    void expect_failure_changed_nothing(const qv::FileResult& r) const {
+        EXPECT_FALSE(r.ok);
+        EXPECT_FALSE(r.reason.empty());
+        EXPECT_EQ(qvtest::read_file(script()), script_before_);
+        EXPECT_EQ(qvtest::read_file(backup()), backup_before_);
+        expect_no_strays();
+    }
+    // The script write failed after the backup copy worked: the backup holds the script as it
+    // was, the script is unchanged.
+    void expect_script_failure(const SaveOutcome& o) const {
+        ASSERT_TRUE(o.backup.ok) << o.backup.reason;
+        ASSERT_TRUE(o.script.has_value());
+        EXPECT_FALSE(o.script->ok);
+        EXPECT_FALSE(o.script->reason.empty());
+        EXPECT_EQ(qvtest::read_file(script()), script_before_);
+        EXPECT_EQ(qvtest::read_file(backup()), script_before_);
+        expect_no_strays();
+    }
+    void expect_no_strays() const {
+        for (const fs::directory_entry& e : fs::directory_iterator(folder_))
+            EXPECT_TRUE(e.path() == script() || e.path() == backup() || e.path().filename() == "filler")
+                << "left behind: " << e.path().filename();
+    }
+
+    qv::SaveScript store;
+
+private:
+    fs::path folder_;
+    std::string script_before_;
+    std::string backup_before_;
+};
+
+void expect_failure_with_reason(const qv::FileResult& r) {
+    EXPECT_FALSE(r.ok);
+    EXPECT_FALSE(r.reason.empty());
+}
+
+// ---- A full disk: a small tmpfs of our own, filled up to a chosen free space ------------------
+
+class FullDisk : public testing::Test {
+protected:
+    void SetUp() override {
+        if (::geteuid() != 0)
+            GTEST_SKIP() << "mounting a small tmpfs needs root";
+        mount_point_ = dir_ / "disk";
+        fs::create_directory(mount_point_);
+        if (::mount("qvtest", mount_point_.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "size=2m") != 0)
+            GTEST_SKIP() << "cannot mount a tmpfs here: " << std::strerror(errno);
+        mounted_ = true;
+        folder_.emplace(mount_point_ / "save");
+    }
+    void TearDown() override {
+        folder_.reset();
+        if (mounted_)
+            ::umount2(mount_point_.c_str(), MNT_DETACH);
+    }
+    // Fills the disk so that `free_bytes` stay free (to the page).
+    void leave_free(std::uintmax_t free_bytes) {
+        struct statvfs st {};
+        ASSERT_EQ(::statvfs(mount_point_.c_str(), &st), 0);
+        const std::uintmax_t now = static_cast<std::uintmax_t>(st.f_bavail) * st.f_frsize;
+        ASSERT_GT(now, free_bytes);
+        qvtest::write_file(folder_->folder() / "filler", std::string(now - free_bytes, 'f'));
+        ASSERT_EQ(::statvfs(mount_point_.c_str(), &st), 0);
+        ASSERT_LE(static_cast<std::uintmax_t>(st.f_bavail) * st.f_frsize, free_bytes + st.f_frsize);
+    }
+    std::uintmax_t script_size() const { return fs::file_size(folder_->script()); }
+
+    qvtest::ScratchDir dir_;
+    fs::path mount_point_;
+    bool mounted_ = false;
+    std::optional<SaveFolder> folder_;
+};
+
+TEST_F(FullDisk, BackupCopyFailsAndTheScriptIsNotWritten) {
+    leave_free(script_size() / 2);
+    const SaveOutcome o = save(folder_->store, folder_->script(), folder_->backup());
+    EXPECT_FALSE(o.script.has_value());
+    folder_->expect_failure_changed_nothing(o.backup);
+    EXPECT_NE(o.backup.reason.find("space"), std::string::npos) << o.backup.reason;
+}
+
+TEST_F(FullDisk, ScriptWriteFailsAfterTheBackupWasMade) {
+    // Room for the backup's copy, then too little for the script's new content beside the old.
+    leave_free(script_size() + script_size() / 2);
+    const SaveOutcome o = save(folder_->store, folder_->script(), folder_->backup());
+    folder_->expect_script_failure(o);
+    EXPECT_NE(o.script->reason.find("space"), std::string::npos) << o.script->reason;
+
+    // Once there is room again, the same store saves.
+    fs::remove(folder_->folder() / "filler");
+    EXPECT_TRUE(folder_->store.Save_save(folder_->script(), qvtest::edited_values(0)));
+    EXPECT_NE(qvtest::read_file(folder_->script()), qvtest::read_file(folder_->backup()));
+}
+
+// ---- A file larger than the process may write (no root needed) -------------------------------
+
+TEST(FileSizeLimit, ScriptWriteFailsAndNothingIsCut) {
+    qvtest::ScratchDir dir;
+    SaveFolder f(dir / "save");
+    const auto limit = static_cast<rlim_t>(fs::file_size(f.script()) / 2);
+    const SaveOutcome o = in_child(
+        [limit] {
+            std::signal(SIGXFSZ, SIG_IGN); // the write then fails with EFBIG instead of killing
+            const rlimit r{limit, limit};
+            ::setrlimit(RLIMIT_FSIZE, &r);
+        },
+        [&f] {
+            // The backup copy is small enough; only the script itself goes over the limit.
+            return SaveOutcome{qv::FileResult::success(), f.store.Save_save(f.script(), qvtest::edited_values(0))};
+        });
+    ASSERT_TRUE(o.script.has_value());
+    f.expect_failure_changed_nothing(*o.script);
+}
+
+// ---- Permissions: run as the user nobody where the test runs as root --------------------------
+
+struct PermissionCase {
+    const char* name;
+    std::function<void(const SaveFolder&)> deny; // takes a permission away
+    bool backup_fails;                           // the copy fails already, else the script write
+};
+
+class Permissions : public testing::TestWithParam<PermissionCase> {};
+
+TEST_P(Permissions, SaveFailsWithAReasonAndChangesNothing) {
+    qvtest::ScratchDir dir;
+    SaveFolder f(dir / "save");
+    std::function<void()> restrict = [] {};
+    if (::geteuid() == 0) {
+        f.give_to_nobody();
+        restrict = become_nobody;
+    }
+    GetParam().deny(f);
+    f.remember();
+    const SaveOutcome o = in_child(restrict, [&f] { return save(f.store, f.script(), f.backup()); });
+    fs::permissions(f.folder(), fs::perms::owner_all, fs::perm_options::add);
+    if (GetParam().backup_fails) {
+        EXPECT_FALSE(o.script.has_value());
+        f.expect_failure_changed_nothing(o.backup);
+    } else {
+        f.expect_script_failure(o);
+    }
+}
+
+const PermissionCase permission_cases[] = {
+    {"ReadOnlyScript", [](const SaveFolder& f) { fs::permissions(f.script(), fs::perms::owner_read); }, false},
+    {"ReadOnlyBackup", [](const SaveFolder& f) { fs::permissions(f.backup(), fs::perms::owner_read); }, true},
+    {"FolderNotWritable",
+     [](const SaveFolder& f) {
+         fs::permissions(f.folder(), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                         fs::perm_options::remove);
+     },
+     true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Save, Permissions, testing::ValuesIn(permission_cases),
+                         [](const testing::TestParamInfo<PermissionCase>& i) { return i.param.name; });
+
+// ---- The script taken away between the read and the save --------------------------------------
+
+TEST(ScriptGoneBeforeSave, RemovedScriptIsNotCopiedNorCreated) {
+    qvtest::ScratchDir dir;
+    SaveFolder f(dir / "save");
+    fs::remove(f.script());
+    const SaveOutcome o = save(f.store, f.script(), f.backup());
+    EXPECT_FALSE(o.script.has_value());
+    expect_failure_with_reason(o.backup);
+    EXPECT_FALSE(fs::exists(f.script()));
+    EXPECT_EQ(qvtest::read_file(f.backup()), "an older backup\r\n");
+    f.expect_no_strays();
+}
+
+TEST(ScriptGoneBeforeSave, ScriptReplacedByAFolderStaysAFolder) {
+    qvtest::ScratchDir dir;
+    SaveFolder f(dir / "save");
+    fs::remove(f.script());
+    fs::create_directory(f.script());
+    qvtest::write_file(f.script() / "inside", "kept");
+
+    const SaveOutcome o = save(f.store, f.script(), f.backup());
+    EXPECT_FALSE(o.script.has_value());
+    expect_failure_with_reason(o.backup);
+    // The write alone, without the copy before it, is refused too.
+    expect_failure_with_reason(f.store.Save_save(f.script(), qvtest::edited_values(0)));
+
+    EXPECT_TRUE(fs::is_directory(f.script()));
+    EXPECT_EQ(qvtest::read_file(f.script() / "inside"), "kept");
+    EXPECT_EQ(qvtest::read_file(f.backup()), "an older backup\r\n");
+    f.expect_no_strays();
+}
+
+} // namespace
