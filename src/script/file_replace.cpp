@@ -79,14 +79,35 @@ std::error_code follow_links(fs::path& file) {
     return std::make_error_code(std::errc::too_many_symbolic_link_levels);
 }
 
+// What every temporary name for `file` begins with.
+fs::path temp_prefix(const fs::path& file) {
+    fs::path name = ".";
+    name += file.filename();
+    name += ".qvtmp-";
+    return name;
+}
+
 // A name beside `file` that no other writer picks: hidden, with a random part.
 fs::path temp_name_beside(const fs::path& file) {
     static std::atomic<unsigned> counter{0};
     static const unsigned seed = std::random_device{}();
-    fs::path name = ".";
-    name += file.filename();
-    name += ".qvtmp-" + std::to_string(seed) + "-" + std::to_string(counter++);
+    fs::path name = temp_prefix(file);
+    name += std::to_string(seed) + "-" + std::to_string(counter++);
     return file.parent_path() / name;
+}
+
+// Temporary files for `file` that an earlier save left behind when it was killed or the power
+// went: the file now holds newer content, so they are of no use. (A second instance saving the
+// same file at this very moment would lose its temporary file and report its save failed.)
+void remove_stale_temps(const fs::path& file) {
+    const auto prefix = temp_prefix(file).native();
+    const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+    std::error_code ec;
+    for (auto it = fs::directory_iterator(folder, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+        std::error_code ignored;
+        if (it->path().filename().native().starts_with(prefix) && it->is_regular_file(ignored))
+            fs::remove(it->path(), ignored);
+    }
 }
 
 constexpr std::string_view not_writable = "The file is read-only or may not be written";
@@ -116,7 +137,7 @@ struct TempFile {
     }
 };
 
-FileResult replace_resolved(const fs::path& file, std::string_view bytes) {
+FileResult replace_resolved(const fs::path& file, std::string_view bytes, fs::perms) {
     const DWORD attrs = ::GetFileAttributesW(file.c_str());
     if (attrs == INVALID_FILE_ATTRIBUTES && ::GetLastError() != ERROR_FILE_NOT_FOUND)
         return failure(no_look, last_error());
@@ -186,7 +207,7 @@ struct TempFile {
     }
 };
 
-FileResult replace_resolved(const fs::path& file, std::string_view bytes) {
+FileResult replace_resolved(const fs::path& file, std::string_view bytes, fs::perms new_file_perms) {
     struct stat st {};
     const bool exists = ::stat(file.c_str(), &st) == 0;
     if (!exists && errno != ENOENT)
@@ -207,7 +228,8 @@ FileResult replace_resolved(const fs::path& file, std::string_view bytes) {
     TempFile temp;
     for (int attempt = 0; attempt < 100 && temp.fd < 0; ++attempt) {
         temp.path = temp_name_beside(file);
-        temp.fd = ::open(temp.path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, exists ? 0600 : 0666);
+        temp.fd = ::open(temp.path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                         exists ? 0600 : static_cast<mode_t>(new_file_perms & fs::perms::all));
         if (temp.fd < 0 && errno != EEXIST) {
             const auto ec = errno_code();
             temp.path.clear();
@@ -263,18 +285,38 @@ FileResult read_whole_file(const std::filesystem::path& path, std::string& bytes
     return FileResult::success();
 }
 
-FileResult replace_file(const std::filesystem::path& target, std::string_view bytes) {
+namespace {
+
+// A target that does not exist yet is created with `new_file_perms`, less the process's umask.
+FileResult replace_target(const fs::path& target, std::string_view bytes, fs::perms new_file_perms) {
     fs::path file = target;
     if (const auto ec = follow_links(file))
         return failure("Could not follow the symbolic link", ec);
-    return replace_resolved(file, bytes);
+    FileResult result = replace_resolved(file, bytes, new_file_perms);
+    if (result)
+        remove_stale_temps(file);
+    return result;
+}
+
+} // namespace
+
+FileResult replace_file(const std::filesystem::path& target, std::string_view bytes) {
+    using fs::perms;
+    return replace_target(target, bytes,
+                          perms::owner_read | perms::owner_write | perms::group_read | perms::group_write |
+                              perms::others_read | perms::others_write);
 }
 
 FileResult copy_file_over(const std::filesystem::path& source, const std::filesystem::path& target) {
     std::string bytes;
     if (const auto ec = read_whole(source, bytes))
         return failure("Could not read the file to copy", ec);
-    return replace_file(target, bytes);
+    // A new copy is no more open to others than the file it copies.
+    std::error_code ec;
+    const fs::perms source_perms = fs::status(source, ec).permissions();
+    if (ec)
+        return failure("Could not read the file to copy", ec);
+    return replace_target(target, bytes, source_perms & fs::perms::all);
 }
 
 } // namespace qv

@@ -222,7 +222,8 @@ TEST(KillDuringSave, ScriptAndBackupAreAlwaysWholeAndTheNextSaveWorks) {
     // The kills must have fallen inside saves, not only between them.
     EXPECT_GT(t.temp_files_left, 0);
 
-    // After all those kills a save made in this process still works.
+    // After all those kills a save made in this process still works, and it clears away the
+    // temporary files that the killed saves left.
     qv::SaveScript store;
     qv::SaveValues values;
     store.open_save(h.script(), values);
@@ -231,6 +232,7 @@ TEST(KillDuringSave, ScriptAndBackupAreAlwaysWholeAndTheNextSaveWorks) {
     ASSERT_TRUE(store.Save_save(h.script(), qvtest::edited_values(0)));
     EXPECT_EQ(qvtest::read_file(h.backup()), before);
     EXPECT_EQ(qvtest::read_file(h.script()), h.edited(0));
+    EXPECT_TRUE(h.strays().empty()) << h.strays().size() << " left, the first " << h.strays().front();
 }
 
 TEST(KillDuringSave, HarnessCatchesAWriterThatEmptiesTheFileFirst) {

@@ -1,0 +1,119 @@
+// What "Save" (the script copied over its backup, then written) does to the files around it:
+// permissions, symbolic links and temporary files.
+#include "script/savescript.h"
+#include "scratch_dir.h"
+#include "script_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <ostream>
+#include <optional>
+#include <sys/stat.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using fs::perms;
+
+void save(const fs::path& script, const fs::path& backup) {
+    qv::SaveScript store;
+    qv::SaveValues values;
+    store.open_save(script, values);
+    ASSERT_TRUE(qv::copy_file_over(script, backup));
+    ASSERT_TRUE(store.Save_save(script, qvtest::edited_values(0)));
+}
+
+// Permission bits as the octal text that ls and chmod use.
+std::string octal(perms p) {
+    char text[8];
+    std::snprintf(text, sizeof text, "%03o", static_cast<unsigned>(p & perms::all));
+    return text;
+}
+
+std::string mode_of(const fs::path& p) { return octal(fs::status(p).permissions()); }
+
+struct ModeCase {
+    perms script;
+    std::optional<perms> backup; // none: the slot has no backup yet
+    perms backup_after;
+};
+
+void PrintTo(const ModeCase& c, std::ostream* os) {
+    *os << "script " << octal(c.script) << ", backup " << (c.backup ? octal(*c.backup) : "none");
+}
+
+class SaveKeepsModes : public testing::TestWithParam<ModeCase> {};
+
+TEST_P(SaveKeepsModes, NeitherFileBecomesMoreOpen) {
+    const ModeCase& c = GetParam();
+    qvtest::ScratchDir dir;
+    const fs::path script = dir / "Slot1.n";
+    const fs::path backup = dir / "Slot1.bak";
+    qvtest::write_file(script, qvtest::realistic_script(50));
+    fs::permissions(script, c.script);
+    if (c.backup) {
+        qvtest::write_file(backup, "old\r\n");
+        fs::permissions(backup, *c.backup);
+    }
+    const mode_t old_mask = ::umask(022);
+    save(script, backup);
+    ::umask(old_mask);
+    EXPECT_EQ(mode_of(script), octal(c.script));
+    EXPECT_EQ(mode_of(backup), octal(c.backup_after));
+}
+
+constexpr perms rw_owner = perms::owner_read | perms::owner_write;
+constexpr perms r_group = perms::group_read;
+constexpr perms r_others = perms::others_read;
+
+INSTANTIATE_TEST_SUITE_P(
+    Save, SaveKeepsModes,
+    testing::Values(ModeCase{rw_owner, std::nullopt, rw_owner},                       // a private script's new backup
+                    ModeCase{rw_owner | r_group, std::nullopt, rw_owner | r_group},     //
+                    ModeCase{rw_owner | r_group | r_others, rw_owner, rw_owner},        // an existing backup keeps its own
+                    ModeCase{rw_owner, rw_owner | r_group | r_others, rw_owner | r_group | r_others}));
+
+TEST(SaveThroughLinks, LinkedScriptAndBackupStayLinksAndTheirTargetsChange) {
+    qvtest::ScratchDir dir;
+    const fs::path real_script = dir / "elsewhere" / "Slot2.n";
+    const fs::path real_backup = dir / "elsewhere" / "Slot2.bak";
+    const std::string original = qvtest::realistic_script(50);
+    qvtest::write_file(real_script, original);
+    qvtest::write_file(real_backup, "old\r\n");
+    fs::create_directory(dir / "save");
+    fs::create_symlink("../elsewhere/Slot2.n", dir / "save" / "Slot2.n");
+    fs::create_symlink(real_backup, dir / "save" / "Slot2.bak");
+
+    save(dir / "save" / "Slot2.n", dir / "save" / "Slot2.bak");
+
+    EXPECT_TRUE(fs::is_symlink(dir / "save" / "Slot2.n"));
+    EXPECT_TRUE(fs::is_symlink(dir / "save" / "Slot2.bak"));
+    EXPECT_EQ(qvtest::read_file(real_backup), original);
+    EXPECT_NE(qvtest::read_file(real_script), original);
+    EXPECT_NE(qvtest::read_file(real_script).find(".addcookie \"__objective\" \"Sail north\""), std::string::npos);
+}
+
+TEST(SaveAfterAKilledSave, TemporaryFilesOfTheSameFilesGoOthersStay) {
+    qvtest::ScratchDir dir;
+    const fs::path script = dir / "Slot1.n";
+    const fs::path backup = dir / "Slot1.bak";
+    qvtest::write_file(script, qvtest::realistic_script(50));
+    // What saves killed half-way leave behind, beside files of other slots and of the game.
+    const char* stale[] = {".Slot1.n.qvtmp-17-0", ".Slot1.bak.qvtmp-17-1"};
+    const char* others[] = {".Slot10.n.qvtmp-17-2", "Slot1.n.qvtmp-17-3", ".Slot1.notes", "Slot1.bmp"};
+    for (const char* name : stale)
+        qvtest::write_file(dir / name, "half a sav");
+    for (const char* name : others)
+        qvtest::write_file(dir / name, "keep");
+
+    save(script, backup);
+
+    for (const char* name : stale)
+        EXPECT_FALSE(fs::exists(dir / name)) << name;
+    for (const char* name : others)
+        EXPECT_EQ(qvtest::read_file(dir / name), "keep") << name;
+}
+
+} // namespace
