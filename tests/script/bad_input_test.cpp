@@ -1,0 +1,129 @@
+// Scripts that no game wrote: huge, binary, empty, with odd line ends, or no file at all. Each
+// reads without harm, and a save writes exactly the lines read or refuses with a reason.
+#include "script/savescript.h"
+#include "scratch_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <sys/stat.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string repeat(const std::string& line, int times) {
+    std::string s;
+    for (int i = 0; i < times; ++i)
+        s += line;
+    return s;
+}
+
+std::string high_bytes() {
+    std::string s;
+    for (int b = 0x80; b <= 0xFF; ++b)
+        s += static_cast<char>(b);
+    return s;
+}
+
+const std::string nul_text("1\0\0002", 4);
+
+struct BadInput {
+    const char* name;
+    std::string bytes;
+    std::optional<std::string> after_read;   // the file once read; none: as it was
+    int linecount;
+    std::string timeofday;                   // "untouched" when the script has no such line
+    std::optional<std::string> saved;        // the file after a save; none: the save is refused
+};
+
+const BadInput bad_inputs[] = {
+    {"FortyThousandLines", ".settimeofday 9\r\n" + repeat("x\r\n", 39999), std::nullopt, 32767, "9", std::nullopt},
+    {"OneMegabyteLine", std::string(1 << 20, 'q'), std::string(1 << 20, 'q') + "\r\n", 1, "untouched",
+     std::string(1 << 20, 'q') + "\r\n"},
+    {"NulBytes", ".settimeofday " + nul_text + "\r\n" + std::string("a\0b\r\n\0\r\n", 8), std::nullopt, 3, nul_text,
+     ".settimeofday " + nul_text + "\r\n" + std::string("a\0b\r\n\0\r\n", 8)},
+    {"EveryByteAbove7F",
+     ".settimeofday " + high_bytes() + "\r\n.addcookie \"__objective\" \"" + high_bytes() + "\"\r\n" + high_bytes() + "\r\n",
+     std::nullopt, 3, high_bytes(),
+     ".settimeofday " + high_bytes() + "\r\n.addcookie \"__objective\" \"" + high_bytes() + "\"\r\n" + high_bytes() + "\r\n"},
+    {"Empty", "", "\r\n", 1, "untouched", "\r\n"},
+    {"ThreeLinesTheLastUnended", ".settimeofday 5\r\nsecond\r\nthird", std::nullopt, 3, "5",
+     ".settimeofday 5\r\nsecond\r\nthird\r\n"},
+    {"LineFeedsOnly", ".settimeofday 5\nsecond\nthird\n", ".settimeofday 5\r\nsecond\r\nthird\r\n", 3, "5",
+     ".settimeofday 5\r\nsecond\r\nthird\r\n"},
+    {"CarriageReturnsOnly", ".settimeofday 5\rsecond\rthird\r", std::nullopt, 3, "5",
+     ".settimeofday 5\r\nsecond\r\nthird\r\n"},
+};
+
+class BadInputs : public testing::TestWithParam<BadInput> {};
+
+TEST_P(BadInputs, ReadWithoutHarmAndSaveWholeOrRefuse) {
+    const BadInput& c = GetParam();
+    qvtest::ScratchDir dir;
+    const fs::path script = dir / "Slot4.n";
+    qvtest::write_file(script, c.bytes);
+    // An old time stamp, so that any write at the read shows even within the same second.
+    const timespec old_times[2] = {{1000000000, 0}, {1000000000, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, script.c_str(), old_times, 0), 0);
+    struct stat before {};
+    ASSERT_EQ(::stat(script.c_str(), &before), 0);
+
+    qv::SaveScript store;
+    qv::SaveValues values;
+    values.timeofday = "untouched";
+    store.open_save(script, values);
+
+    EXPECT_EQ(store.linecount(), c.linecount);
+    EXPECT_EQ(values.timeofday, c.timeofday);
+    EXPECT_EQ(qvtest::read_file(script), c.after_read.value_or(c.bytes));
+    if (!c.after_read) {
+        // A script of three lines or more is only read: not even its time stamp changes.
+        struct stat after {};
+        ASSERT_EQ(::stat(script.c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+        EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+    }
+
+    const std::string on_disk = qvtest::read_file(script);
+    const qv::FileResult r = store.Save_save(script, values);
+    if (c.saved) {
+        EXPECT_TRUE(r.ok) << r.reason;
+        EXPECT_EQ(qvtest::read_file(script), *c.saved);
+    } else {
+        EXPECT_FALSE(r.ok);
+        EXPECT_FALSE(r.reason.empty());
+        EXPECT_EQ(qvtest::read_file(script), on_disk);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Script, BadInputs, testing::ValuesIn(bad_inputs),
+                         [](const testing::TestParamInfo<BadInput>& i) { return i.param.name; });
+
+TEST(BadInputFolder, AFolderNamedLikeAScriptIsNeitherReadNorWritten) {
+    qvtest::ScratchDir dir;
+    const fs::path script = dir / "Slot4.n";
+    qvtest::write_file(script, ".settimeofday 8\r\nb\r\nc\r\n");
+    qv::SaveScript store;
+    qv::SaveValues values;
+    store.open_save(script, values);
+    fs::remove(script);
+    fs::create_directory(script);
+
+    EXPECT_FALSE(qv::Fileexist(script));
+    EXPECT_FALSE(qv::isformated(script).has_value());
+    values.timeofday = "typed";
+    store.open_save(script, values);
+    EXPECT_EQ(values.timeofday, "typed");
+    EXPECT_EQ(store.linecount(), 3);
+    EXPECT_EQ(store.line(1), ".settimeofday 8");
+    EXPECT_FALSE(store.Save_save(script, values).ok);
+    EXPECT_TRUE(fs::is_directory(script));
+    EXPECT_TRUE(fs::is_empty(script));
+}
+
+} // namespace
