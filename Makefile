@@ -2,10 +2,11 @@
 BUILD      ?= build
 BUILD_ASAN ?= build-asan
 BUILD_BENCH ?= build-bench
+BUILD_FUZZ ?= build-fuzz
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_GEN  := -G Ninja
 
-.PHONY: all deps build run test test-asan bench format clean soak
+.PHONY: all deps build run test test-asan bench format clean soak fuzz fuzz-ci fuzz-build
 
 all: build
 
@@ -36,6 +37,21 @@ SOAK_KILLS ?= 1000
 soak: build
 	QV_KILLS=$(SOAK_KILLS) ctest --test-dir $(BUILD) --output-on-failure -V -R KillDuringSave
 
+# libFuzzer on the script's read-save-read round trip, seeded from tests/fuzz/corpus. New
+# inputs it finds go to $(BUILD_FUZZ)/corpus; `make fuzz` runs for FUZZ_SECONDS.
+FUZZ_SECONDS ?= 600
+FUZZ_RUN = mkdir -p $(BUILD_FUZZ)/corpus && $(BUILD_FUZZ)/bin/script_roundtrip_fuzz -print_final_stats=1 \
+	-max_len=65536 -timeout=30 -dict=tests/fuzz/script.dict $(BUILD_FUZZ)/corpus tests/fuzz/corpus
+fuzz-build: deps
+	cmake -S . -B $(BUILD_FUZZ) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DQV_FUZZ=ON
+	cmake --build $(BUILD_FUZZ) -j $(JOBS) --target script_roundtrip_fuzz
+
+fuzz-ci: fuzz-build
+	$(FUZZ_RUN) -max_total_time=60
+
+fuzz: fuzz-build
+	$(FUZZ_RUN) -max_total_time=$(FUZZ_SECONDS)
+
 bench: deps
 	cmake -S . -B $(BUILD_BENCH) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DQV_BUILD_TESTS=OFF -DQV_BUILD_BENCH=ON
 	cmake --build $(BUILD_BENCH) -j $(JOBS)
@@ -45,4 +61,4 @@ format:
 	find src tests bench -name '*.cpp' -o -name '*.h' | xargs clang-format -i
 
 clean:
-	rm -rf $(BUILD) $(BUILD_ASAN) $(BUILD_BENCH)
+	rm -rf $(BUILD) $(BUILD_ASAN) $(BUILD_BENCH) $(BUILD_FUZZ)
