@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <sys/stat.h>
 
@@ -58,6 +59,8 @@ const BadInput bad_inputs[] = {
     {"CarriageReturnsOnly", ".settimeofday 5\rsecond\rthird\r", std::nullopt, 3, "5",
      ".settimeofday 5\r\nsecond\r\nthird\r\n"},
 };
+
+void PrintTo(const BadInput& c, std::ostream* os) { *os << c.name; }
 
 class BadInputs : public testing::TestWithParam<BadInput> {};
 

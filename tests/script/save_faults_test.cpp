@@ -13,6 +13,7 @@
 #include <functional>
 #include <grp.h>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <sys/mount.h>
 #include <sys/resource.h>
@@ -236,6 +237,8 @@ struct PermissionCase {
     std::function<void(const SaveFolder&)> deny; // takes a permission away
     bool backup_fails;                           // the copy fails already, else the script write
 };
+
+void PrintTo(const PermissionCase& c, std::ostream* os) { *os << c.name; }
 
 class Permissions : public testing::TestWithParam<PermissionCase> {};
 
