@@ -1,0 +1,146 @@
+// Each step of replacing a file (flush, close, rename) made to fail in turn, for the backup copy
+// and for the script write. This program defines fsync, close and rename itself, so the calls
+// of the library linked into it come here first; a call on a temporary file that is armed to
+// fail returns EIO, every other call goes on to the system.
+#include "script/savescript.h"
+#include "scratch_dir.h"
+#include "script_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <dlfcn.h>
+#include <filesystem>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+// The call that fails and the name part of the temporary files it fails for; none when null.
+// Plain pointers, since close is called before and after any object of this program lives.
+const char* failing_call = nullptr;
+const char* failing_temp = nullptr;
+
+template <typename F>
+F next_definition(const char* name) {
+    return reinterpret_cast<F>(::dlsym(RTLD_NEXT, name));
+}
+
+bool armed(const char* call) {
+    return failing_call && failing_temp && std::strcmp(failing_call, call) == 0;
+}
+
+bool path_fails(const char* call, const char* path) {
+    return armed(call) && std::strstr(path, failing_temp) != nullptr;
+}
+
+bool fd_fails(const char* call, int fd) {
+    if (!armed(call))
+        return false;
+    char link[64];
+    std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+    char target[PATH_MAX];
+    const ssize_t n = ::readlink(link, target, sizeof target - 1);
+    if (n <= 0)
+        return false;
+    target[n] = '\0';
+    return path_fails(call, target);
+}
+
+} // namespace
+
+extern "C" int fsync(int fd) {
+    static const auto next = next_definition<int (*)(int)>("fsync");
+    if (fd_fails("fsync", fd)) {
+        errno = EIO;
+        return -1;
+    }
+    return next(fd);
+}
+
+extern "C" int close(int fd) {
+    static const auto next = next_definition<int (*)(int)>("close");
+    const bool fails = fd_fails("close", fd);
+    const int rc = next(fd); // the descriptor is gone either way, as on Linux
+    if (fails) {
+        errno = EIO;
+        return -1;
+    }
+    return rc;
+}
+
+extern "C" int rename(const char* from, const char* to) {
+    static const auto next = next_definition<int (*)(const char*, const char*)>("rename");
+    if (path_fails("rename", from)) {
+        errno = EIO;
+        return -1;
+    }
+    return next(from, to);
+}
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct StepCase {
+    const char* call;
+    bool in_backup; // the backup copy fails, else the script write
+};
+
+void PrintTo(const StepCase& c, std::ostream* os) { *os << c.call << (c.in_backup ? " of the backup" : " of the script"); }
+
+class StepFails : public testing::TestWithParam<StepCase> {
+protected:
+    void TearDown() override { failing_temp = nullptr; }
+};
+
+TEST_P(StepFails, SaveReportsTheSystemErrorAndChangesNothing) {
+    const StepCase& c = GetParam();
+    qvtest::ScratchDir dir;
+    const fs::path script = dir / "Slot5.n";
+    const fs::path backup = dir / "Slot5.bak";
+    const std::string original = qvtest::realistic_script(200);
+    qvtest::write_file(script, original);
+    qvtest::write_file(backup, "an older backup\r\n");
+    qv::SaveScript store;
+    qv::SaveValues values;
+    store.open_save(script, values);
+
+    failing_call = c.call;
+    failing_temp = c.in_backup ? ".Slot5.bak.qvtmp-" : ".Slot5.n.qvtmp-";
+    const qv::FileResult copied = qv::copy_file_over(script, backup);
+    std::optional<qv::FileResult> written;
+    if (copied)
+        written = store.Save_save(script, qvtest::edited_values(0));
+    failing_temp = nullptr;
+
+    const qv::FileResult& failed = c.in_backup ? copied : written.value_or(qv::FileResult::success());
+    EXPECT_FALSE(failed.ok);
+    EXPECT_NE(failed.reason.find(std::strerror(EIO)), std::string::npos) << failed.reason;
+    if (c.in_backup) {
+        EXPECT_FALSE(written.has_value()) << "the script was written after its backup copy failed";
+    }
+    EXPECT_EQ(qvtest::read_file(script), original);
+    EXPECT_EQ(qvtest::read_file(backup), c.in_backup ? "an older backup\r\n" : original);
+    for (const fs::directory_entry& e : fs::directory_iterator(dir.path()))
+        EXPECT_TRUE(e.path() == script || e.path() == backup) << "left behind: " << e.path().filename();
+
+    // With the fault gone, the same store saves.
+    ASSERT_TRUE(store.Save_save(script, qvtest::edited_values(0)));
+    EXPECT_NE(qvtest::read_file(script), original);
+}
+
+INSTANTIATE_TEST_SUITE_P(Save, StepFails,
+                         testing::Values(StepCase{"fsync", true}, StepCase{"close", true}, StepCase{"rename", true},
+                                         StepCase{"fsync", false}, StepCase{"close", false},
+                                         StepCase{"rename", false}),
+                         [](const testing::TestParamInfo<StepCase>& i) {
+                             return std::string(i.param.call) + (i.param.in_backup ? "OfTheBackup" : "OfTheScript");
+                         });
+
+} // namespace
