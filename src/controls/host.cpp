@@ -1,11 +1,13 @@
 #include "controls/host.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QImageReader>
 #include <QMessageBox>
 #include <QPalette>
 #include <QPointer>
 #include <QWidget>
+#include <QtEndian>
 
 #include <cmath>
 #include <utility>
@@ -83,6 +85,28 @@ constexpr qint64 kMaxPicturePixels = qint64{4096} * 4096;
 
 const char* const kAmbientProperty = "qv_ambient";
 
+// Qt decodes what there is of a BMP whose pixels are cut short and leaves the rows that are missing
+// as the memory happened to hold them. Such a file is damaged: every row of uncompressed pixels must
+// be there whole, with its padding, since Qt reads rows whole.
+bool bmpPixelsCutShort(const QString& path, QSize size) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return true;
+    }
+    const QByteArray h = file.read(34);
+    if (h.size() < 34) {
+        return true;
+    }
+    const auto u32 = [&h](int at) { return qFromLittleEndian<quint32>(h.constData() + at); };
+    const quint32 compression = u32(30);
+    if (u32(14) < 40 || (compression != 0 && compression != 3)) {
+        return false; // an old core header or compressed pixels: their length is the decoder's affair
+    }
+    const qint64 bits = qFromLittleEndian<quint16>(h.constData() + 28);
+    const qint64 stride = (qint64{size.width()} * bits + 31) / 32 * 4;
+    return file.size() < qint64{u32(10)} + stride * size.height();
+}
+
 // Holds the ambient properties set on a widget; a child object so that it dies with the widget.
 class AmbientHolder : public QObject {
 public:
@@ -109,7 +133,10 @@ PicturePtr LoadPicture(const QString& path) {
         qint64{size.width()} * size.height() > kMaxPicturePixels) {
         throw HostError(HostError::Kind::FileError, "picture size not acceptable in " + path.toStdString());
     }
-    QImage image = reader.read();
+    QImage image;
+    if (reader.format() != "bmp" || !bmpPixelsCutShort(path, size)) {
+        image = reader.read();
+    }
     if (image.isNull()) {
         throw HostError(HostError::Kind::FileError, "damaged picture " + path.toStdString());
     }

@@ -1,6 +1,6 @@
 // Slot pictures that are cut short or lie about themselves: loading one raises the host's file
-// error or gives a picture of the size it really has, never crashes, and never reserves memory
-// for the size a header merely claims.
+// error, never crashes, never shows rows that are not in the file, and never reserves memory for
+// the size a header merely claims.
 #include "controls/host.h"
 #include "scratch_dir.h"
 
@@ -56,30 +56,28 @@ QByteArray patched(std::initializer_list<std::pair<int, qint32>> fields) {
 struct PictureCase {
     const char* name;
     std::function<QByteArray()> bytes;
-    bool may_load; // a picture of the real 64 x 48 may come back; otherwise a file error must
 };
 
 void PrintTo(const PictureCase& c, std::ostream* os) { *os << c.name; }
 
 const PictureCase picture_cases[] = {
-    {"CutInTheHeader", [] { return good_bmp().left(30); }, false},
-    // Qt decodes the rows that are there of a BMP whose pixels are cut short.
-    {"CutAfterTheHeader", [] { return good_bmp().left(60); }, true},
-    {"CutInThePixels", [] { return good_bmp().left(good_bmp().size() / 2); }, true},
-    {"CutByOneByte", [] { return good_bmp().chopped(1); }, true},
-    {"EnormousWidthAndHeight", [] { return patched({{width_at, 100000}, {height_at, 100000}}); }, false},
-    {"WidthOverTheSideLimit", [] { return patched({{width_at, 16385}}); }, false},
-    {"HeightOverTheSideLimit", [] { return patched({{height_at, 16385}}); }, false},
-    {"TooManyPixelsWithinTheSideLimit", [] { return patched({{width_at, 16384}, {height_at, 16384}}); }, false},
-    {"EnormousTopDownHeight", [] { return patched({{height_at, -100000}}); }, false},
-    {"ZeroWidth", [] { return patched({{width_at, 0}}); }, false},
-    {"UnknownCompression", [] { return patched({{compression_at, 77}}); }, false},
-    {"PixelsOnly", [] { return good_bmp().mid(54); }, false},
+    {"CutInTheHeader", [] { return good_bmp().left(30); }},
+    {"CutAfterTheHeader", [] { return good_bmp().left(60); }},
+    {"CutInThePixels", [] { return good_bmp().left(good_bmp().size() / 2); }},
+    {"CutByOneByte", [] { return good_bmp().chopped(1); }},
+    {"EnormousWidthAndHeight", [] { return patched({{width_at, 100000}, {height_at, 100000}}); }},
+    {"WidthOverTheSideLimit", [] { return patched({{width_at, 16385}}); }},
+    {"HeightOverTheSideLimit", [] { return patched({{height_at, 16385}}); }},
+    {"TooManyPixelsWithinTheSideLimit", [] { return patched({{width_at, 16384}, {height_at, 16384}}); }},
+    {"EnormousTopDownHeight", [] { return patched({{height_at, -100000}}); }},
+    {"ZeroWidth", [] { return patched({{width_at, 0}}); }},
+    {"UnknownCompression", [] { return patched({{compression_at, 77}}); }},
+    {"PixelsOnly", [] { return good_bmp().mid(54); }},
 };
 
 class PictureInputs : public testing::TestWithParam<PictureCase> {};
 
-TEST_P(PictureInputs, FileErrorOrTheRealPictureAndNoHugeAllocation) {
+TEST_P(PictureInputs, FileErrorAndNoHugeAllocation) {
     qvtest::ScratchDir dir;
     const std::filesystem::path file = dir / "Slot1.bmp";
     const QByteArray bytes = GetParam().bytes();
@@ -87,34 +85,60 @@ TEST_P(PictureInputs, FileErrorOrTheRealPictureAndNoHugeAllocation) {
 
     const long long peak_before = peak_virtual_memory();
     std::optional<qv::HostError::Kind> error;
-    qv::PicturePtr picture;
     try {
-        picture = qv::LoadPicture(QString::fromStdString(file.string()));
+        (void)qv::LoadPicture(QString::fromStdString(file.string()));
     } catch (const qv::HostError& e) {
         error = e.kind();
     }
+    EXPECT_EQ(error, qv::HostError::Kind::FileError);
     // 256 MB is far below what any of the claimed sizes would take, and far above a 64 x 48 picture.
     EXPECT_LT(peak_virtual_memory() - peak_before, 256LL << 20);
-
-    if (error) {
-        EXPECT_EQ(*error, qv::HostError::Kind::FileError);
-    } else {
-        EXPECT_TRUE(GetParam().may_load) << "a damaged picture loaded";
-        ASSERT_NE(picture, nullptr);
-        EXPECT_EQ(picture->image.size(), QSize(64, 48));
-    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Picture, PictureInputs, testing::ValuesIn(picture_cases),
                          [](const testing::TestParamInfo<PictureCase>& i) { return i.param.name; });
 
-TEST(PictureInputs, TheUncutPictureLoads) {
+// BMPs of every depth Qt writes, with and without row padding: whole they load at their size, one
+// byte short they are damaged.
+struct WholeCase {
+    const char* name;
+    QSize size;
+    QImage::Format format;
+};
+
+void PrintTo(const WholeCase& c, std::ostream* os) { *os << c.name; }
+
+class WholePictures : public testing::TestWithParam<WholeCase> {};
+
+TEST_P(WholePictures, LoadWholeAndAreRefusedOneByteShort) {
+    const WholeCase& c = GetParam();
+    QImage image(c.size, c.format);
+    if (image.depth() <= 8) // an indexed picture needs its colour table
+        image.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
+    image.fill(1);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(image.save(&buffer, "BMP"));
+
     qvtest::ScratchDir dir;
-    const QByteArray bytes = good_bmp();
-    qvtest::write_file(dir / "Slot1.bmp", std::string(bytes.constData(), static_cast<std::size_t>(bytes.size())));
-    const qv::PicturePtr picture = qv::LoadPicture(QString::fromStdString((dir / "Slot1.bmp").string()));
+    const std::filesystem::path file = dir / "Slot1.bmp";
+    const QString path = QString::fromStdString(file.string());
+    qvtest::write_file(file, std::string(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    const qv::PicturePtr picture = qv::LoadPicture(path);
     ASSERT_NE(picture, nullptr);
-    EXPECT_EQ(picture->image.size(), QSize(64, 48));
+    EXPECT_EQ(picture->image.size(), c.size);
+
+    std::filesystem::resize_file(file, static_cast<std::uintmax_t>(bytes.size() - 1));
+    EXPECT_THROW((void)qv::LoadPicture(path), qv::HostError);
 }
+
+INSTANTIATE_TEST_SUITE_P(Picture, WholePictures,
+                         testing::Values(WholeCase{"Rgb24", {64, 48}, QImage::Format_RGB888},
+                                         WholeCase{"Rgb24Padded", {63, 5}, QImage::Format_RGB888},
+                                         WholeCase{"Argb32", {7, 3}, QImage::Format_ARGB32},
+                                         WholeCase{"Indexed8", {13, 4}, QImage::Format_Indexed8},
+                                         WholeCase{"Mono", {17, 9}, QImage::Format_Mono}),
+                         [](const testing::TestParamInfo<WholeCase>& i) { return i.param.name; });
 
 } // namespace

@@ -135,12 +135,12 @@ public:
 };
 
 TEST_F(WindowBadPictures, SlotsWithDamagedPicturesKeepThePlaceholderAndSayNothing) {
-    // Real BMPs, then spoiled: cut in the header, cut after it, a header that claims 100,000 x
+    // Real BMPs, then spoiled: cut in the header, one byte short, a header that claims 100,000 x
     // 100,000 pixels; and an empty file.
     for (const char* name : {"Slot1.bmp", "Slot2.bmp", "Slot3.bmp", "Slot4.bmp"})
         put_picture(name, Qt::red);
     fs::resize_file(save_file("Slot1.bmp"), 30);
-    fs::resize_file(save_file("Slot2.bmp"), 54);
+    fs::resize_file(save_file("Slot2.bmp"), fs::file_size(save_file("Slot2.bmp")) - 1);
     {
         std::fstream f(save_file("Slot3.bmp"), std::ios::in | std::ios::out | std::ios::binary);
         const char enormous[8] = {'\xA0', '\x86', '\x01', '\0', '\xA0', '\x86', '\x01', '\0'};
