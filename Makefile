@@ -2,11 +2,10 @@
 BUILD      ?= build
 BUILD_ASAN ?= build-asan
 BUILD_BENCH ?= build-bench
-BUILD_FUZZ ?= build-fuzz
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_GEN  := -G Ninja
 
-.PHONY: all deps build run test test-asan bench format clean soak fuzz fuzz-ci fuzz-build
+.PHONY: all deps build run test test-asan bench format clean
 
 all: build
 
@@ -32,10 +31,14 @@ test-asan: deps
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 		ctest --test-dir $(BUILD_ASAN) --output-on-failure -j $(JOBS)
 
+.PHONY: soak fuzz fuzz-ci fuzz-build
+
 # The kill-during-save test with many more kills than `make test` makes.
 SOAK_KILLS ?= 1000
 soak: build
 	QV_KILLS=$(SOAK_KILLS) ctest --test-dir $(BUILD) --output-on-failure -V -R KillDuringSave
+
+BUILD_FUZZ ?= build-fuzz
 
 # libFuzzer on the script's read-save-read round trip, seeded from tests/fuzz/corpus. New
 # inputs it finds go to $(BUILD_FUZZ)/corpus; `make fuzz` runs for FUZZ_SECONDS.
@@ -61,4 +64,4 @@ format:
 	find src tests bench -name '*.cpp' -o -name '*.h' | xargs clang-format -i
 
 clean:
-	rm -rf $(BUILD) $(BUILD_ASAN) $(BUILD_BENCH) $(BUILD_FUZZ)
+	rm -rf $(BUILD) $(BUILD_ASAN) $(BUILD_BENCH)
