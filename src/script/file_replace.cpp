@@ -36,12 +36,17 @@ std::error_code errno_code() {
     return {errno != 0 ? errno : EIO, std::generic_category()};
 }
 
-// Reads the file whole. A folder is no file to read, though some systems let one open it.
+// Reads the file whole. A folder is no file to read, though some systems let one open it; nor
+// is a pipe or a device, whose opening or reading can wait forever. Whatever else keeps the file
+// from being read (it is missing, or may not be read) is for the opening to tell.
 std::error_code read_whole(const fs::path& path, std::string& bytes) {
     bytes.clear();
     std::error_code ec;
-    if (fs::is_directory(path, ec))
+    const fs::file_type type = fs::status(path, ec).type();
+    if (type == fs::file_type::directory)
         return std::make_error_code(std::errc::is_a_directory);
+    if (type != fs::file_type::regular && type != fs::file_type::not_found && type != fs::file_type::none)
+        return std::make_error_code(std::errc::invalid_argument);
     errno = 0;
     std::ifstream in(path, std::ios::binary);
     if (!in)

@@ -11,6 +11,8 @@
 #include <ostream>
 #include <string>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -127,6 +129,39 @@ TEST(BadInputFolder, AFolderNamedLikeAScriptIsNeitherReadNorWritten) {
     EXPECT_FALSE(store.Save_save(script, values).ok);
     EXPECT_TRUE(fs::is_directory(script));
     EXPECT_TRUE(fs::is_empty(script));
+}
+
+TEST(BadInputPipe, APipeNamedLikeAScriptOrBackupIsRefusedWithoutWaiting) {
+    qvtest::ScratchDir dir;
+    const fs::path script = dir / "Slot4.n";
+    const fs::path pipe = dir / "Slot5.n";
+    qvtest::write_file(script, ".settimeofday 8\r\nb\r\nc\r\n");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+
+    // Opening a pipe for reading waits for a writer that never comes: the checks run in a child
+    // that a watchdog ends, so that such a wait fails the test instead of hanging it.
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::alarm(60);
+        qv::SaveScript store;
+        qv::SaveValues values;
+        store.open_save(script, values);
+        int failed = 0;
+        failed |= qv::Fileexist(pipe) ? 1 : 0;
+        failed |= qv::isformated(pipe).has_value() ? 2 : 0;
+        store.open_save(pipe, values);
+        failed |= values.timeofday != "8" || store.linecount() != 3 ? 4 : 0;
+        failed |= qv::copy_file_over(pipe, script).ok ? 8 : 0;      // the pipe as the script to back up
+        failed |= qv::copy_file_over(script, pipe).ok ? 16 : 0;     // the pipe as the backup
+        failed |= store.Save_save(pipe, values).ok ? 32 : 0;
+        _exit(failed);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status)) << "the child waited on the pipe until its watchdog ended it";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "checks that failed, as bits: " << WEXITSTATUS(status);
+    EXPECT_EQ(qvtest::read_file(script), ".settimeofday 8\r\nb\r\nc\r\n");
+    EXPECT_EQ(fs::status(pipe).type(), fs::file_type::fifo);
 }
 
 } // namespace
