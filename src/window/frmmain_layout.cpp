@@ -7,6 +7,7 @@
 #include "controls/powerframe.h"
 #include "window/builtin_pictures.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -189,6 +190,9 @@ void frmmain::build() {
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
     const FontPtr font = defaultFont();
+    // The program's only window: its font is the program's font, so no control (nor the menu)
+    // is ever laid out in another one, which would cost a font load at start-up.
+    QApplication::setFont(font->toQFont());
     setFont(font->toQFont());
     setAmbient(*this, AmbientProperties{font, true});
 

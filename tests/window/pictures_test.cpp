@@ -1,4 +1,4 @@
-// The two built-in pictures are drawn by the program itself.
+// The two built-in pictures are compiled into the program.
 #include "window/builtin_pictures.h"
 
 #include <gtest/gtest.h>
