@@ -28,8 +28,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-FileResult failure(std::string_view what, std::error_code ec) {
-    return FileResult::failure(std::string(what) + ": " + ec.message());
+FileResult failure(FileStage stage, std::string_view what, std::error_code ec) {
+    return FileResult::failure(std::string(what) + ": " + ec.message(), ec, stage);
 }
 
 std::error_code errno_code() {
@@ -145,52 +145,55 @@ struct TempFile {
 FileResult replace_resolved(const fs::path& file, std::string_view bytes, fs::perms) {
     const DWORD attrs = ::GetFileAttributesW(file.c_str());
     if (attrs == INVALID_FILE_ATTRIBUTES && ::GetLastError() != ERROR_FILE_NOT_FOUND)
-        return failure(no_look, last_error());
+        return failure(FileStage::look, no_look, last_error());
     if (attrs != INVALID_FILE_ATTRIBUTES) {
         if (attrs & FILE_ATTRIBUTE_DIRECTORY)
-            return failure(no_file, std::make_error_code(std::errc::is_a_directory));
+            return failure(FileStage::look, no_file, std::make_error_code(std::errc::is_a_directory));
         if (attrs & FILE_ATTRIBUTE_READONLY)
-            return failure(not_writable, std::error_code(ERROR_ACCESS_DENIED, std::system_category()));
-        const HANDLE probe = ::CreateFileW(file.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                           nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+            return failure(FileStage::probe, not_writable,
+                           std::error_code(ERROR_ACCESS_DENIED, std::system_category()));
+        const HANDLE probe =
+            ::CreateFileW(file.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (probe == INVALID_HANDLE_VALUE)
-            return failure(not_writable, last_error());
+            return failure(FileStage::probe, not_writable, last_error());
         ::CloseHandle(probe);
     }
     TempFile temp;
     for (int attempt = 0; attempt < 100 && temp.handle == INVALID_HANDLE_VALUE; ++attempt) {
         temp.path = temp_name_beside(file);
-        temp.handle = ::CreateFileW(temp.path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        temp.handle =
+            ::CreateFileW(temp.path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (temp.handle == INVALID_HANDLE_VALUE && ::GetLastError() != ERROR_FILE_EXISTS) {
             const auto ec = last_error();
             temp.path.clear();
-            return failure(no_temp, ec);
+            return failure(FileStage::temp, no_temp, ec);
         }
     }
     if (temp.handle == INVALID_HANDLE_VALUE) {
         temp.path.clear();
-        return failure(no_temp, std::error_code(ERROR_FILE_EXISTS, std::system_category()));
+        return failure(FileStage::temp, no_temp, std::error_code(ERROR_FILE_EXISTS, std::system_category()));
     }
     while (!bytes.empty()) {
         const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 30));
         DWORD written = 0;
         if (!::WriteFile(temp.handle, bytes.data(), chunk, &written, nullptr) || written == 0)
-            return failure(no_write, last_error());
+            return failure(FileStage::write, no_write, last_error());
         bytes.remove_prefix(written);
     }
     if (!::FlushFileBuffers(temp.handle))
-        return failure(no_flush, last_error());
+        return failure(FileStage::flush, no_flush, last_error());
     const HANDLE h = temp.handle;
     temp.handle = INVALID_HANDLE_VALUE;
     if (!::CloseHandle(h))
-        return failure(no_write, last_error());
+        return failure(FileStage::write, no_write, last_error());
     // A scanner or indexer that holds the target open makes the rename fail for a moment.
     for (int attempt = 0;; ++attempt) {
         if (::MoveFileExW(temp.path.c_str(), file.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
             break;
         const DWORD err = ::GetLastError();
         if (attempt >= 10 || (err != ERROR_ACCESS_DENIED && err != ERROR_SHARING_VIOLATION))
-            return failure(no_rename, std::error_code(static_cast<int>(err), std::system_category()));
+            return failure(FileStage::place, no_rename, std::error_code(static_cast<int>(err), std::system_category()));
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     temp.placed = true;
@@ -216,19 +219,20 @@ FileResult replace_resolved(const fs::path& file, std::string_view bytes, fs::pe
     struct stat st {};
     const bool exists = ::stat(file.c_str(), &st) == 0;
     if (!exists && errno != ENOENT)
-        return failure(no_look, errno_code());
+        return failure(FileStage::look, no_look, errno_code());
     if (exists) {
         if (!S_ISREG(st.st_mode))
-            return failure(no_file, std::make_error_code(S_ISDIR(st.st_mode) ? std::errc::is_a_directory
-                                                                               : std::errc::invalid_argument));
+            return failure(
+                FileStage::look, no_file,
+                std::make_error_code(S_ISDIR(st.st_mode) ? std::errc::is_a_directory : std::errc::invalid_argument));
         // Only probed, never written in place. Root may open anything, so a file without any
         // write bit is taken as read-only on purpose.
         const int probe = ::open(file.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
         if (probe < 0)
-            return failure(not_writable, errno_code());
+            return failure(FileStage::probe, not_writable, errno_code());
         ::close(probe);
         if ((st.st_mode & 0222) == 0)
-            return failure(not_writable, std::make_error_code(std::errc::permission_denied));
+            return failure(FileStage::probe, not_writable, std::make_error_code(std::errc::permission_denied));
     }
     TempFile temp;
     for (int attempt = 0; attempt < 100 && temp.fd < 0; ++attempt) {
@@ -238,19 +242,20 @@ FileResult replace_resolved(const fs::path& file, std::string_view bytes, fs::pe
         if (temp.fd < 0 && errno != EEXIST) {
             const auto ec = errno_code();
             temp.path.clear();
-            return failure(no_temp, ec);
+            return failure(FileStage::temp, no_temp, ec);
         }
     }
     if (temp.fd < 0) {
         temp.path.clear();
-        return failure(no_temp, std::make_error_code(std::errc::file_exists));
+        return failure(FileStage::temp, no_temp, std::make_error_code(std::errc::file_exists));
     }
     while (!bytes.empty()) {
         const ssize_t n = ::write(temp.fd, bytes.data(), bytes.size());
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
-            return failure(no_write, n == 0 ? std::make_error_code(std::errc::io_error) : errno_code());
+            return failure(FileStage::write, no_write,
+                           n == 0 ? std::make_error_code(std::errc::io_error) : errno_code());
         bytes.remove_prefix(static_cast<std::size_t>(n));
     }
     if (exists) {
@@ -259,16 +264,16 @@ FileResult replace_resolved(const fs::path& file, std::string_view bytes, fs::pe
             // Not allowed for an ordinary user: the file then becomes that user's, as any new file would.
         }
         if (::fchmod(temp.fd, st.st_mode & 0777) != 0)
-            return failure(no_write, errno_code());
+            return failure(FileStage::write, no_write, errno_code());
     }
     if (::fsync(temp.fd) != 0)
-        return failure(no_flush, errno_code());
+        return failure(FileStage::flush, no_flush, errno_code());
     const int fd = temp.fd;
     temp.fd = -1;
     if (::close(fd) != 0)
-        return failure(no_write, errno_code());
+        return failure(FileStage::write, no_write, errno_code());
     if (::rename(temp.path.c_str(), file.c_str()) != 0)
-        return failure(no_rename, errno_code());
+        return failure(FileStage::place, no_rename, errno_code());
     temp.placed = true;
     // The new content is in place; flushing the folder makes the rename itself survive a power
     // loss. Some file systems cannot do it, which is no reason to call the save failed.
@@ -286,7 +291,7 @@ FileResult replace_resolved(const fs::path& file, std::string_view bytes, fs::pe
 
 FileResult read_whole_file(const std::filesystem::path& path, std::string& bytes) {
     if (const auto ec = read_whole(path, bytes))
-        return failure("Could not read the file", ec);
+        return failure(FileStage::read, "Could not read the file", ec);
     return FileResult::success();
 }
 
@@ -296,7 +301,7 @@ namespace {
 FileResult replace_target(const fs::path& target, std::string_view bytes, fs::perms new_file_perms) {
     fs::path file = target;
     if (const auto ec = follow_links(file))
-        return failure("Could not follow the symbolic link", ec);
+        return failure(FileStage::link, "Could not follow the symbolic link", ec);
     FileResult result = replace_resolved(file, bytes, new_file_perms);
     if (result)
         remove_stale_temps(file);
@@ -315,12 +320,12 @@ FileResult replace_file(const std::filesystem::path& target, std::string_view by
 FileResult copy_file_over(const std::filesystem::path& source, const std::filesystem::path& target) {
     std::string bytes;
     if (const auto ec = read_whole(source, bytes))
-        return failure("Could not read the file to copy", ec);
+        return failure(FileStage::read, "Could not read the file to copy", ec);
     // A new copy is no more open to others than the file it copies.
     std::error_code ec;
     const fs::perms source_perms = fs::status(source, ec).permissions();
     if (ec)
-        return failure("Could not read the file to copy", ec);
+        return failure(FileStage::read, "Could not read the file to copy", ec);
     return replace_target(target, bytes, source_perms & fs::perms::all);
 }
 

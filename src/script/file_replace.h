@@ -3,18 +3,44 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <system_error>
+#include <utility>
 
 namespace qv {
 
+// The step of replacing, copying or reading a file at which it failed.
+enum class FileStage {
+    none,  // nothing failed
+    link,  // following a symbolic link to the file it names
+    look,  // looking at what the path names
+    probe, // checking that an existing file may be written
+    temp,  // creating the temporary file beside the target
+    write, // writing the temporary file
+    flush, // flushing it to disk
+    place, // putting it in the target's place
+    read,  // reading a file
+};
+
 // The outcome of an operation on a file that the user must hear about when it fails.
-// `reason` is a sentence a user understands, ending with the system's own error text.
+// `reason` is a sentence a user understands, ending with the system's own error text (or, when
+// another program holds the file open, naming the file). `error` and `stage` say the same for
+// code that acts on a failure: the system's error code and the step that failed.
 struct FileResult {
     bool ok = true;
     std::string reason;
+    std::error_code error;
+    FileStage stage = FileStage::none;
+
+    FileResult() = default;
+    FileResult(bool ok_, std::string why, std::error_code ec = {}, FileStage at = FileStage::none)
+        : ok(ok_), reason(std::move(why)), error(ec), stage(at) {}
 
     explicit operator bool() const { return ok; }
     static FileResult success() { return {}; }
     static FileResult failure(std::string why) { return {false, std::move(why)}; }
+    static FileResult failure(std::string why, std::error_code ec, FileStage at) {
+        return {false, std::move(why), ec, at};
+    }
 };
 
 // Replaces `target` whole or not at all: the bytes go to a temporary file in the same folder,

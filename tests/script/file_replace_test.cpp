@@ -57,6 +57,7 @@ TEST_F(ReplaceFile, ReadOnlyTargetIsRefusedEvenForRoot) {
     ASSERT_EQ(::chmod(file.c_str(), 0444), 0);
     const auto result = qv::replace_file(file, "new");
     EXPECT_FALSE(result);
+    EXPECT_EQ(result.stage, qv::FileStage::probe) << result.reason;
     EXPECT_NE(result.reason.find("read-only"), std::string::npos) << result.reason;
     EXPECT_EQ(qvtest::read_file(file), "old");
     EXPECT_EQ(mode(file), 0444u);
@@ -68,7 +69,8 @@ TEST_F(ReplaceFile, FolderOrMissingFolderIsAFailure) {
     EXPECT_FALSE(qv::replace_file(dir / "sub", "x"));
     const auto result = qv::replace_file(dir / "missing" / "Slot1.n", "x");
     EXPECT_FALSE(result);
-    EXPECT_NE(result.reason.find("No such file or directory"), std::string::npos) << result.reason;
+    EXPECT_EQ(result.stage, qv::FileStage::temp) << result.reason;
+    EXPECT_EQ(result.error, std::errc::no_such_file_or_directory) << result.reason;
     EXPECT_EQ(names(), std::set<std::string>{"sub"});
 }
 
@@ -125,7 +127,8 @@ TEST_F(ReplaceFile, CopyFromAMissingSourceLeavesTheTarget) {
     qvtest::write_file(dir / "Slot1.bak", "backup");
     const auto result = qv::copy_file_over(dir / "missing.n", dir / "Slot1.bak");
     EXPECT_FALSE(result);
-    EXPECT_NE(result.reason.find("No such file or directory"), std::string::npos) << result.reason;
+    EXPECT_EQ(result.stage, qv::FileStage::read) << result.reason;
+    EXPECT_EQ(result.error, std::errc::no_such_file_or_directory) << result.reason;
     EXPECT_EQ(qvtest::read_file(dir / "Slot1.bak"), "backup");
     EXPECT_FALSE(qv::copy_file_over(dir.path(), dir / "Slot1.bak"));
     EXPECT_EQ(names(), std::set<std::string>{"Slot1.bak"});
