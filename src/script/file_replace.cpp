@@ -143,9 +143,12 @@ struct TempFile {
 };
 
 FileResult replace_resolved(const fs::path& file, std::string_view bytes, fs::perms) {
+    // A file in a folder that does not exist is as absent as one missing from its folder: either
+    // way the temporary file's creation tells why nothing can be written.
     const DWORD attrs = ::GetFileAttributesW(file.c_str());
-    if (attrs == INVALID_FILE_ATTRIBUTES && ::GetLastError() != ERROR_FILE_NOT_FOUND)
-        return failure(FileStage::look, no_look, last_error());
+    if (const DWORD err = ::GetLastError();
+        attrs == INVALID_FILE_ATTRIBUTES && err != ERROR_FILE_NOT_FOUND && err != ERROR_PATH_NOT_FOUND)
+        return failure(FileStage::look, no_look, std::error_code(static_cast<int>(err), std::system_category()));
     if (attrs != INVALID_FILE_ATTRIBUTES) {
         if (attrs & FILE_ATTRIBUTE_DIRECTORY)
             return failure(FileStage::look, no_file, std::make_error_code(std::errc::is_a_directory));
