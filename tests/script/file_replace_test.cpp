@@ -6,42 +6,54 @@
 
 #include <set>
 #include <string>
+
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 namespace {
 
 namespace fs = std::filesystem;
 using fs::perms;
 
-class ReplaceFile : public ::testing::Test {
+class FileReplace : public ::testing::Test {
 protected:
     qvtest::ScratchDir dir;
     fs::path file = dir / "Slot1.n";
 
     // Names in the folder, so a test sees that no temporary file was left behind.
-    std::set<std::string> names() const {
-        std::set<std::string> n;
-        for (const auto& e : fs::directory_iterator(dir.path()))
-            n.insert(e.path().filename().string());
-        return n;
-    }
+    std::set<std::string> names() const { return qvtest::names_in(dir.path()); }
 
+#ifndef _WIN32
     static unsigned mode(const fs::path& p) {
         struct stat st {};
         ::stat(p.c_str(), &st);
         return st.st_mode & 07777;
     }
+#endif
 };
 
-TEST_F(ReplaceFile, CreatesAMissingFile) {
+TEST_F(FileReplace, CreatesAMissingFile) {
     ASSERT_TRUE(qv::replace_file(file, "new\r\n"));
     EXPECT_EQ(qvtest::read_file(file), "new\r\n");
     EXPECT_EQ(names(), std::set<std::string>{"Slot1.n"});
 }
 
-TEST_F(ReplaceFile, ReplacesContentAndKeepsThePermissionBits) {
+TEST_F(FileReplace, ReplacesTheContentWhole) {
+    qvtest::write_file(file, "old content that is longer");
+    ASSERT_TRUE(qv::replace_file(file, "new"));
+    EXPECT_EQ(qvtest::read_file(file), "new");
+    ASSERT_TRUE(qv::replace_file(file, std::string(100000, 'x')));
+    EXPECT_EQ(qvtest::read_file(file), std::string(100000, 'x'));
+    EXPECT_EQ(names(), std::set<std::string>{"Slot1.n"});
+}
+
+TEST_F(FileReplace, ReplacesContentAndKeepsThePermissionBits) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows files have no POSIX permission bits";
+#else
     for (const unsigned bits : {0600u, 0640u, 0664u}) {
         qvtest::write_file(file, "old content that is longer");
         ASSERT_EQ(::chmod(file.c_str(), bits), 0);
@@ -50,21 +62,24 @@ TEST_F(ReplaceFile, ReplacesContentAndKeepsThePermissionBits) {
         EXPECT_EQ(mode(file), bits);
     }
     EXPECT_EQ(names(), std::set<std::string>{"Slot1.n"});
+#endif
 }
 
-TEST_F(ReplaceFile, ReadOnlyTargetIsRefusedEvenForRoot) {
+// Read-only is the file's mode 0444 on POSIX (refused even for root, who could write it), and
+// its read-only attribute on Windows.
+TEST_F(FileReplace, ReadOnlyTargetIsRefusedEvenForRoot) {
     qvtest::write_file(file, "old");
-    ASSERT_EQ(::chmod(file.c_str(), 0444), 0);
+    fs::permissions(file, perms::owner_read | perms::group_read | perms::others_read);
     const auto result = qv::replace_file(file, "new");
     EXPECT_FALSE(result);
     EXPECT_EQ(result.stage, qv::FileStage::probe) << result.reason;
     EXPECT_NE(result.reason.find("read-only"), std::string::npos) << result.reason;
     EXPECT_EQ(qvtest::read_file(file), "old");
-    EXPECT_EQ(mode(file), 0444u);
+    EXPECT_EQ(fs::status(file).permissions() & perms::all, perms::owner_read | perms::group_read | perms::others_read);
     EXPECT_EQ(names(), std::set<std::string>{"Slot1.n"});
 }
 
-TEST_F(ReplaceFile, FolderOrMissingFolderIsAFailure) {
+TEST_F(FileReplace, FolderOrMissingFolderIsAFailure) {
     fs::create_directory(dir / "sub");
     EXPECT_FALSE(qv::replace_file(dir / "sub", "x"));
     const auto result = qv::replace_file(dir / "missing" / "Slot1.n", "x");
@@ -74,7 +89,10 @@ TEST_F(ReplaceFile, FolderOrMissingFolderIsAFailure) {
     EXPECT_EQ(names(), std::set<std::string>{"sub"});
 }
 
-TEST_F(ReplaceFile, WritesThroughASymbolicLink) {
+TEST_F(FileReplace, WritesThroughASymbolicLink) {
+#ifdef _WIN32
+    GTEST_SKIP() << "symbolic links need a privilege or developer mode on Windows, and Wine shows them as plain files";
+#else
     fs::create_directory(dir / "real");
     qvtest::write_file(dir / "real" / "Slot1.n", "old");
     ::chmod((dir / "real" / "Slot1.n").c_str(), 0640);
@@ -86,14 +104,18 @@ TEST_F(ReplaceFile, WritesThroughASymbolicLink) {
     EXPECT_EQ(qvtest::read_file(dir / "real" / "Slot1.n"), "new");
     EXPECT_EQ(mode(dir / "real" / "Slot1.n"), 0640u);
     EXPECT_EQ(names(), (std::set<std::string>{"Slot1.n", "real"}));
+#endif
 }
 
-TEST_F(ReplaceFile, UnwritableFolderLeavesTheFileAsItWas) {
+TEST_F(FileReplace, UnwritableFolderLeavesTheFileAsItWas) {
+#ifdef _WIN32
+    GTEST_SKIP() << "needs fork and POSIX user ids to write as an unprivileged user";
+#else
     if (::geteuid() != 0)
         GTEST_SKIP() << "needs root to run the write as another user";
     // The file itself may be written by anyone; only the folder refuses a new file.
-    fs::permissions(dir.path(), perms::owner_all | perms::group_read | perms::group_exec | perms::others_read |
-                                    perms::others_exec);
+    fs::permissions(dir.path(),
+                    perms::owner_all | perms::group_read | perms::group_exec | perms::others_read | perms::others_exec);
     qvtest::write_file(file, "old");
     ASSERT_EQ(::chmod(file.c_str(), 0666), 0);
 
@@ -114,16 +136,17 @@ TEST_F(ReplaceFile, UnwritableFolderLeavesTheFileAsItWas) {
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_EQ(qvtest::read_file(file), "old");
     EXPECT_EQ(names(), std::set<std::string>{"Slot1.n"});
+#endif
 }
 
-TEST_F(ReplaceFile, CopyFileOverReplacesTheTargetWhole) {
+TEST_F(FileReplace, CopyFileOverReplacesTheTargetWhole) {
     qvtest::write_file(dir / "Slot1.bak", "older backup, longer than the script");
     qvtest::write_file(file, std::string_view("script\r\n\0\xff", 10));
     ASSERT_TRUE(qv::copy_file_over(file, dir / "Slot1.bak"));
     EXPECT_EQ(qvtest::read_file(dir / "Slot1.bak"), qvtest::read_file(file));
 }
 
-TEST_F(ReplaceFile, CopyFromAMissingSourceLeavesTheTarget) {
+TEST_F(FileReplace, CopyFromAMissingSourceLeavesTheTarget) {
     qvtest::write_file(dir / "Slot1.bak", "backup");
     const auto result = qv::copy_file_over(dir / "missing.n", dir / "Slot1.bak");
     EXPECT_FALSE(result);
