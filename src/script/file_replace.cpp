@@ -101,18 +101,9 @@ fs::path temp_name_beside(const fs::path& file) {
     return file.parent_path() / name;
 }
 
-// Temporary files for `file` that an earlier save left behind when it was killed or the power
-// went: the file now holds newer content, so they are of no use. (A second instance saving the
-// same file at this very moment would lose its temporary file and report its save failed.)
-void remove_stale_temps(const fs::path& file) {
-    const auto prefix = temp_prefix(file).native();
-    const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
-    std::error_code ec;
-    for (auto it = fs::directory_iterator(folder, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
-        std::error_code ignored;
-        if (it->path().filename().native().starts_with(prefix) && it->is_regular_file(ignored))
-            fs::remove(it->path(), ignored);
-    }
+// The folder that holds `file`.
+fs::path folder_of(const fs::path& file) {
+    return file.has_parent_path() ? file.parent_path() : fs::path(".");
 }
 
 constexpr std::string_view not_writable = "The file is read-only or may not be written";
@@ -127,6 +118,51 @@ constexpr std::string_view no_rename = "Could not put the new content in place (
 
 std::error_code last_error() {
     return {static_cast<int>(::GetLastError()), std::system_category()};
+}
+
+// `p` as every Windows call here is given it: absolute, and from the classic length limit on in
+// the extended form (\\?\), which reaches to some 32,000 characters. That form is taken
+// literally, so it is made from the full path, in which "." and ".." are resolved and "/" is
+// "\\" already. Folders are limited 12 characters below files, so the form starts there.
+std::wstring win_path(const fs::path& p) {
+    const std::wstring& given = p.native();
+    std::wstring full(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length = ::GetFullPathNameW(given.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+        if (length == 0)
+            return given; // the call that is given it tells what is wrong with it
+        const bool fits = length < full.size();
+        full.resize(length);
+        if (fits)
+            break;
+    }
+    constexpr std::wstring_view extended = LR"(\\?\)", device = LR"(\\.\)", unc = LR"(\\)";
+    if (full.size() < MAX_PATH - 12 || full.starts_with(extended) || full.starts_with(device))
+        return full;
+    if (full.starts_with(unc))
+        return std::wstring(extended) + L"UNC\\" + full.substr(unc.size());
+    return std::wstring(extended) + full;
+}
+
+// Temporary files for `file` that an earlier save left behind when it was killed or the power
+// went: the file now holds newer content, so they are of no use. (A second instance saving the
+// same file at this very moment would lose its temporary file and report its save failed.)
+// The folder is listed through Windows itself: the standard library of mingw-w64 lists some
+// other folder when the path reaches the classic length limit.
+void remove_stale_temps(const fs::path& file) {
+    const std::wstring prefix = temp_prefix(file).native();
+    const fs::path folder = folder_of(file);
+    WIN32_FIND_DATAW found;
+    const HANDLE find =
+        ::FindFirstFileExW(win_path(folder / L"*").c_str(), FindExInfoBasic, &found, FindExSearchNameMatch, nullptr, 0);
+    if (find == INVALID_HANDLE_VALUE)
+        return;
+    do {
+        constexpr DWORD not_a_file = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT;
+        if (std::wstring_view(found.cFileName).starts_with(prefix) && !(found.dwFileAttributes & not_a_file))
+            ::DeleteFileW(win_path(folder / found.cFileName).c_str());
+    } while (::FindNextFileW(find, &found));
+    ::FindClose(find);
 }
 
 // Closes the temporary file and, unless it was put in place, removes it.
@@ -205,6 +241,20 @@ FileResult replace_resolved(const fs::path& file, std::string_view bytes, fs::pe
 
 #else
 
+// Temporary files for `file` that an earlier save left behind when it was killed or the power
+// went: the file now holds newer content, so they are of no use. (A second instance saving the
+// same file at this very moment would lose its temporary file and report its save failed.)
+void remove_stale_temps(const fs::path& file) {
+    const auto prefix = temp_prefix(file).native();
+    std::error_code ec;
+    for (auto it = fs::directory_iterator(folder_of(file), ec); !ec && it != fs::directory_iterator();
+         it.increment(ec)) {
+        std::error_code ignored;
+        if (it->path().filename().native().starts_with(prefix) && it->is_regular_file(ignored))
+            fs::remove(it->path(), ignored);
+    }
+}
+
 // Closes the temporary file and, unless it was put in place, removes it.
 struct TempFile {
     int fd = -1;
@@ -280,8 +330,7 @@ FileResult replace_resolved(const fs::path& file, std::string_view bytes, fs::pe
     temp.placed = true;
     // The new content is in place; flushing the folder makes the rename itself survive a power
     // loss. Some file systems cannot do it, which is no reason to call the save failed.
-    const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
-    if (const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
+    if (const int dir = ::open(folder_of(file).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
         ::fsync(dir);
         ::close(dir);
     }

@@ -35,6 +35,31 @@ protected:
 #endif
 };
 
+// A folder below `base` whose absolute path, as the system sees it, is exactly `length`
+// characters long (or `base` itself when that is longer): folders of 50 characters as deep as
+// it takes. Created, with all the folders above it.
+fs::path folder_of_length(const fs::path& base, std::size_t length) {
+    fs::path folder = fs::absolute(base);
+    while (folder.native().size() < length) {
+        const std::size_t left = length - folder.native().size() - 1; // one for the separator
+        folder /= std::string(left > 60 ? 50 : left, 'd');
+    }
+    fs::create_directories(folder);
+    return folder;
+}
+
+// Makes `folder` the process's current folder until it goes out of scope.
+class CurrentFolder {
+public:
+    explicit CurrentFolder(const fs::path& folder) : before_(fs::current_path()) { fs::current_path(folder); }
+    ~CurrentFolder() { fs::current_path(before_); }
+    CurrentFolder(const CurrentFolder&) = delete;
+    CurrentFolder& operator=(const CurrentFolder&) = delete;
+
+private:
+    fs::path before_;
+};
+
 TEST_F(FileReplace, CreatesAMissingFile) {
     ASSERT_TRUE(qv::replace_file(file, "new\r\n"));
     EXPECT_EQ(qvtest::read_file(file), "new\r\n");
@@ -155,6 +180,42 @@ TEST_F(FileReplace, CopyFromAMissingSourceLeavesTheTarget) {
     EXPECT_EQ(qvtest::read_file(dir / "Slot1.bak"), "backup");
     EXPECT_FALSE(qv::copy_file_over(dir.path(), dir / "Slot1.bak"));
     EXPECT_EQ(names(), std::set<std::string>{"Slot1.bak"});
+}
+
+// What saves killed half-way left beside Slot1.n goes at the next save, in folders of any length;
+// nothing else goes, neither in that folder nor outside it: not in the folder above, nor in the
+// process's current folder (which a listing that lost its way would read instead).
+TEST_F(FileReplace, StaleTemporaryFilesGoInFoldersOfAnyLengthAndNothingElseDoes) {
+    const char* stale[] = {".Slot1.n.qvtmp-17-0", ".Slot1.n.qvtmp-4242-9"};
+    const std::set<std::string> kept = {".Slot10.n.qvtmp-17-2", "Slot1.n.qvtmp-17-3", ".Slot1.notes", "Slot1.bmp",
+                                        ".Slot1.n.qvtmp-folder"};
+    const std::string decoy = ".Slot1.n.qvtmp-17-0";
+    const CurrentFolder here(dir.path());
+    qvtest::write_file(dir / decoy, "not in the saved folder");
+
+    int n = 0;
+    for (const std::size_t length : {0u, 250u, 259u, 260u, 300u, 400u}) {
+        SCOPED_TRACE("folder of " + std::to_string(length) + " characters");
+        const fs::path above = dir / ("case" + std::to_string(n++));
+        const fs::path folder = folder_of_length(above / "save", length);
+        qvtest::write_file(folder.parent_path() / decoy, "not in the saved folder");
+        for (const char* name : stale)
+            qvtest::write_file(folder / name, "half a sav");
+        for (const std::string& name : kept)
+            if (name.ends_with("folder"))
+                fs::create_directory(folder / name);
+            else
+                qvtest::write_file(folder / name, "keep");
+
+        ASSERT_TRUE(qv::replace_file(folder / "Slot1.n", "new"));
+
+        std::set<std::string> after = kept;
+        after.insert("Slot1.n");
+        EXPECT_EQ(qvtest::names_in(folder), after);
+        EXPECT_EQ(qvtest::read_file(folder / "Slot1.n"), "new");
+        EXPECT_EQ(qvtest::read_file(folder.parent_path() / decoy), "not in the saved folder");
+    }
+    EXPECT_EQ(qvtest::read_file(dir / decoy), "not in the saved folder");
 }
 
 } // namespace
