@@ -32,43 +32,6 @@ FileResult failure(FileStage stage, std::string_view what, std::error_code ec) {
     return FileResult::failure(std::string(what) + ": " + ec.message(), ec, stage);
 }
 
-std::error_code errno_code() {
-    return {errno != 0 ? errno : EIO, std::generic_category()};
-}
-
-// Reads the file whole. A folder is no file to read, though some systems let one open it; nor
-// is a pipe or a device, whose opening or reading can wait forever. Whatever else keeps the file
-// from being read (it is missing, or may not be read) is for the opening to tell.
-std::error_code read_whole(const fs::path& path, std::string& bytes) {
-    bytes.clear();
-    std::error_code ec;
-    const fs::file_type type = fs::status(path, ec).type();
-    if (type == fs::file_type::directory)
-        return std::make_error_code(std::errc::is_a_directory);
-    if (type != fs::file_type::regular && type != fs::file_type::not_found && type != fs::file_type::none)
-        return std::make_error_code(std::errc::invalid_argument);
-    errno = 0;
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return errno_code();
-    // The size is only a hint for one big read; whatever follows it is read on until the end.
-    if (const auto size = fs::file_size(path, ec); !ec && size > 0) {
-        bytes.resize(size);
-        in.read(bytes.data(), static_cast<std::streamsize>(size));
-        bytes.resize(static_cast<std::size_t>(in.gcount()));
-    }
-    char chunk[1 << 14];
-    while (in) {
-        in.read(chunk, sizeof chunk);
-        bytes.append(chunk, static_cast<std::size_t>(in.gcount()));
-    }
-    if (in.bad()) {
-        bytes.clear();
-        return errno_code();
-    }
-    return {};
-}
-
 // The file that `target` finally names. A symbolic link is followed (also when what it names
 // does not exist yet), so the new content goes to that file and the link stays a link.
 std::error_code follow_links(fs::path& file) {
@@ -144,6 +107,61 @@ std::wstring win_path(const fs::path& p) {
     return std::wstring(extended) + full;
 }
 
+// A handle that closes when it goes out of scope.
+struct Handle {
+    HANDLE h = INVALID_HANDLE_VALUE;
+    Handle() = default;
+    Handle(const Handle&) = delete;
+    Handle& operator=(const Handle&) = delete;
+    ~Handle() {
+        if (h != INVALID_HANDLE_VALUE)
+            ::CloseHandle(h);
+    }
+};
+
+// Opens `path` for reading when it is an ordinary file. A folder is no file to read; nor is a
+// pipe or a device, which is closed again unread. Whatever else keeps the file from being read
+// (it is missing, or may not be read) is for the opening to tell.
+std::error_code open_for_reading(const fs::path& path, Handle& file) {
+    const std::wstring name = win_path(path);
+    const DWORD attrs = ::GetFileAttributesW(name.c_str());
+    if (attrs != INVALID_FILE_ATTRIBUTES && (attrs & FILE_ATTRIBUTE_DIRECTORY))
+        return std::make_error_code(std::errc::is_a_directory);
+    file.h = ::CreateFileW(name.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file.h == INVALID_HANDLE_VALUE)
+        return last_error();
+    if (::GetFileType(file.h) != FILE_TYPE_DISK)
+        return std::make_error_code(std::errc::invalid_argument);
+    return {};
+}
+
+std::error_code read_whole(const fs::path& path, std::string& bytes) {
+    bytes.clear();
+    Handle file;
+    if (const auto ec = open_for_reading(path, file))
+        return ec;
+    // The size is only a hint; whatever follows it is read on until the end.
+    if (LARGE_INTEGER size{}; ::GetFileSizeEx(file.h, &size) && size.QuadPart > 0)
+        bytes.reserve(static_cast<std::size_t>(size.QuadPart));
+    char chunk[1 << 16];
+    for (;;) {
+        DWORD got = 0;
+        if (!::ReadFile(file.h, chunk, sizeof chunk, &got, nullptr)) {
+            bytes.clear();
+            return last_error();
+        }
+        if (got == 0)
+            return {};
+        bytes.append(chunk, got);
+    }
+}
+
+bool can_read(const fs::path& path) {
+    Handle file;
+    return !open_for_reading(path, file);
+}
+
 // Temporary files for `file` that an earlier save left behind when it was killed or the power
 // went: the file now holds newer content, so they are of no use. (A second instance saving the
 // same file at this very moment would lose its temporary file and report its save failed.)
@@ -168,7 +186,7 @@ void remove_stale_temps(const fs::path& file) {
 // Closes the temporary file and, unless it was put in place, removes it.
 struct TempFile {
     HANDLE handle = INVALID_HANDLE_VALUE;
-    fs::path path;
+    std::wstring path; // as win_path gives it
     bool placed = false;
     ~TempFile() {
         if (handle != INVALID_HANDLE_VALUE)
@@ -179,9 +197,10 @@ struct TempFile {
 };
 
 FileResult replace_resolved(const fs::path& file, std::string_view bytes, fs::perms) {
+    const std::wstring name = win_path(file);
     // A file in a folder that does not exist is as absent as one missing from its folder: either
     // way the temporary file's creation tells why nothing can be written.
-    const DWORD attrs = ::GetFileAttributesW(file.c_str());
+    const DWORD attrs = ::GetFileAttributesW(name.c_str());
     if (const DWORD err = ::GetLastError();
         attrs == INVALID_FILE_ATTRIBUTES && err != ERROR_FILE_NOT_FOUND && err != ERROR_PATH_NOT_FOUND)
         return failure(FileStage::look, no_look, std::error_code(static_cast<int>(err), std::system_category()));
@@ -192,7 +211,7 @@ FileResult replace_resolved(const fs::path& file, std::string_view bytes, fs::pe
             return failure(FileStage::probe, not_writable,
                            std::error_code(ERROR_ACCESS_DENIED, std::system_category()));
         const HANDLE probe =
-            ::CreateFileW(file.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+            ::CreateFileW(name.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (probe == INVALID_HANDLE_VALUE)
             return failure(FileStage::probe, not_writable, last_error());
@@ -200,7 +219,7 @@ FileResult replace_resolved(const fs::path& file, std::string_view bytes, fs::pe
     }
     TempFile temp;
     for (int attempt = 0; attempt < 100 && temp.handle == INVALID_HANDLE_VALUE; ++attempt) {
-        temp.path = temp_name_beside(file);
+        temp.path = win_path(temp_name_beside(file));
         temp.handle =
             ::CreateFileW(temp.path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (temp.handle == INVALID_HANDLE_VALUE && ::GetLastError() != ERROR_FILE_EXISTS) {
@@ -228,7 +247,7 @@ FileResult replace_resolved(const fs::path& file, std::string_view bytes, fs::pe
         return failure(FileStage::write, no_write, last_error());
     // A scanner or indexer that holds the target open makes the rename fail for a moment.
     for (int attempt = 0;; ++attempt) {
-        if (::MoveFileExW(temp.path.c_str(), file.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        if (::MoveFileExW(temp.path.c_str(), name.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
             break;
         const DWORD err = ::GetLastError();
         if (attempt >= 10 || (err != ERROR_ACCESS_DENIED && err != ERROR_SHARING_VIOLATION))
@@ -240,6 +259,56 @@ FileResult replace_resolved(const fs::path& file, std::string_view bytes, fs::pe
 }
 
 #else
+
+std::error_code errno_code() {
+    return {errno != 0 ? errno : EIO, std::generic_category()};
+}
+
+// Reads the file whole. A folder is no file to read, though some systems let one open it; nor
+// is a pipe or a device, whose opening or reading can wait forever. Whatever else keeps the file
+// from being read (it is missing, or may not be read) is for the opening to tell.
+std::error_code read_whole(const fs::path& path, std::string& bytes) {
+    bytes.clear();
+    std::error_code ec;
+    const fs::file_type type = fs::status(path, ec).type();
+    if (type == fs::file_type::directory)
+        return std::make_error_code(std::errc::is_a_directory);
+    if (type != fs::file_type::regular && type != fs::file_type::not_found && type != fs::file_type::none)
+        return std::make_error_code(std::errc::invalid_argument);
+    errno = 0;
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return errno_code();
+    // The size is only a hint for one big read; whatever follows it is read on until the end.
+    if (const auto size = fs::file_size(path, ec); !ec && size > 0) {
+        bytes.resize(size);
+        in.read(bytes.data(), static_cast<std::streamsize>(size));
+        bytes.resize(static_cast<std::size_t>(in.gcount()));
+    }
+    char chunk[1 << 14];
+    while (in) {
+        in.read(chunk, sizeof chunk);
+        bytes.append(chunk, static_cast<std::size_t>(in.gcount()));
+    }
+    if (in.bad()) {
+        bytes.clear();
+        return errno_code();
+    }
+    return {};
+}
+
+// True when `path` is an ordinary file that opens for reading. A folder cannot be read, and
+// opening a pipe could wait forever.
+bool can_read(const fs::path& path) {
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec))
+        return false;
+    std::ifstream in(path, std::ios::binary);
+    if (!in.is_open())
+        return false;
+    in.close();
+    return !in.fail();
+}
 
 // Temporary files for `file` that an earlier save left behind when it was killed or the power
 // went: the file now holds newer content, so they are of no use. (A second instance saving the
@@ -347,6 +416,16 @@ FileResult read_whole_file(const std::filesystem::path& path, std::string& bytes
     return FileResult::success();
 }
 
+bool can_read_file(const std::filesystem::path& path) {
+    return can_read(path);
+}
+
+#ifdef _WIN32
+std::wstring windows_path(const std::filesystem::path& path) {
+    return win_path(path);
+}
+#endif
+
 namespace {
 
 // A target that does not exist yet is created with `new_file_perms`, less the process's umask.
@@ -373,12 +452,17 @@ FileResult copy_file_over(const std::filesystem::path& source, const std::filesy
     std::string bytes;
     if (const auto ec = read_whole(source, bytes))
         return failure(FileStage::read, "Could not read the file to copy", ec);
+#ifdef _WIN32
+    // A new copy takes the access rights that its folder gives new files, as any new file does.
+    return replace_target(target, bytes, fs::perms::unknown);
+#else
     // A new copy is no more open to others than the file it copies.
     std::error_code ec;
     const fs::perms source_perms = fs::status(source, ec).permissions();
     if (ec)
         return failure(FileStage::read, "Could not read the file to copy", ec);
     return replace_target(target, bytes, source_perms & fs::perms::all);
+#endif
 }
 
 } // namespace qv

@@ -54,6 +54,17 @@ FileResult replace_file(const std::filesystem::path& target, std::string_view by
 // read that fails part-way is a failure, and `bytes` is then left empty.
 FileResult read_whole_file(const std::filesystem::path& path, std::string& bytes);
 
+// True when `path` names an ordinary file that opens for reading. A folder is none; nor is a
+// pipe or a device, which is never read from.
+bool can_read_file(const std::filesystem::path& path);
+
+#ifdef _WIN32
+// The form in which this unit hands `path` to Windows: absolute, and from the classic length
+// limit on in the extended form (\\?\C:\... or \\?\UNC\server\...), which Windows takes at any
+// length. Wine takes paths of any length in any form, so its tests check this form as text.
+std::wstring windows_path(const std::filesystem::path& path);
+#endif
+
 // Copies `source` over `target` the same whole-or-nothing way (for the backup of a script):
 // an existing target is never truncated first, so a failure leaves the old copy intact.
 FileResult copy_file_over(const std::filesystem::path& source, const std::filesystem::path& target);

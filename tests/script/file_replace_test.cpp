@@ -218,4 +218,76 @@ TEST_F(FileReplace, StaleTemporaryFilesGoInFoldersOfAnyLengthAndNothingElseDoes)
     EXPECT_EQ(qvtest::read_file(dir / decoy), "not in the saved folder");
 }
 
+// Replacing, copying and reading a file, in the ways a save does: a new file, then an existing one,
+// then its backup, all of which must come back as written with nothing else left in the folder.
+void save_and_read_back(const fs::path& folder) {
+    const fs::path script = folder / "Slot1.n";
+    const fs::path backup = folder / "Slot1.bak";
+    ASSERT_TRUE(qv::replace_file(script, "first\r\n"));
+    const qv::FileResult replaced = qv::replace_file(script, "second\r\n");
+    ASSERT_TRUE(replaced) << replaced.reason;
+    const qv::FileResult copied = qv::copy_file_over(script, backup);
+    ASSERT_TRUE(copied) << copied.reason;
+    std::string bytes;
+    EXPECT_TRUE(qv::read_whole_file(backup, bytes));
+    EXPECT_EQ(bytes, "second\r\n");
+    EXPECT_TRUE(qv::can_read_file(script));
+    EXPECT_FALSE(qv::can_read_file(folder));
+    EXPECT_EQ(qvtest::names_in(folder), (std::set<std::string>{"Slot1.bak", "Slot1.n"}));
+}
+
+// Folder names that Windows-1252 cannot hold: a path narrowed to the system's 8-bit code page on
+// the way would name another folder, or none.
+TEST_F(FileReplace, SavesInFoldersNamedInGreekAndJapanese) {
+    const std::u8string folders[] = {u8"Αποθηκευμένα παιχνίδια", u8"セーブデータ", u8"Ωμέγα・終わり"};
+    for (const std::u8string& name : folders) {
+        const std::string utf8(name.begin(), name.end());
+        SCOPED_TRACE(utf8);
+        const fs::path folder = dir.path() / fs::path(name);
+        fs::create_directory(folder);
+        save_and_read_back(folder);
+        EXPECT_EQ(names().count(utf8), 1u);
+    }
+    EXPECT_EQ(names().size(), std::size(folders));
+}
+
+// Paths up to the classic limit of 260 characters and past it. The temporary file's name is some
+// 30 characters longer than the file's, so a file just under the limit has a temporary file past it.
+TEST_F(FileReplace, SavesAtEveryPathLengthAroundTheClassicLimit) {
+    int n = 0;
+    for (const std::size_t length : {200u, 230u, 247u, 248u, 259u, 260u, 261u, 300u, 1000u}) {
+        SCOPED_TRACE("a file path of " + std::to_string(length) + " characters");
+        const fs::path folder = folder_of_length(dir / ("case" + std::to_string(n++)), length - 8);
+        ASSERT_EQ((folder / "Slot1.n").native().size(), length);
+        save_and_read_back(folder);
+    }
+}
+
+TEST(WindowsPath, LongPathsTakeTheExtendedFormAndShortOnesStayAsTheyAre) {
+#ifndef _WIN32
+    GTEST_SKIP() << "the extended path form is Windows's own";
+#else
+    const std::wstring x240(240, L'x');
+    const struct {
+        std::wstring given;
+        std::wstring handed;
+    } cases[] = {
+        {LR"(C:\Run\save\Slot1.n)", LR"(C:\Run\save\Slot1.n)"},
+        {LR"(C:/Run/./save/../save/Slot1.n)", LR"(C:\Run\save\Slot1.n)"},
+        {LR"(C:\)" + x240 + LR"(\ab)", LR"(C:\)" + x240 + LR"(\ab)"},         // 246 characters
+        {LR"(C:\)" + x240 + LR"(\abcd)", LR"(\\?\C:\)" + x240 + LR"(\abcd)"}, // 248: too long for a folder
+        {LR"(C:\)" + x240 + LR"(\Slot1.n)", LR"(\\?\C:\)" + x240 + LR"(\Slot1.n)"},
+        {LR"(C:\)" + x240 + LR"(\..\)" + x240 + LR"(\Slot1.n)", LR"(\\?\C:\)" + x240 + LR"(\Slot1.n)"},
+        {LR"(C:/)" + x240 + L"/" + x240, LR"(\\?\C:\)" + x240 + L"\\" + x240},
+        {LR"(\\server\share\)" + x240, LR"(\\?\UNC\server\share\)" + x240},
+        {LR"(\\?\C:\Run\save\Slot1.n)", LR"(\\?\C:\Run\save\Slot1.n)"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(qv::windows_path(c.given), c.handed) << fs::path(c.given).string();
+    qvtest::ScratchDir dir;
+    const CurrentFolder here(dir.path());
+    EXPECT_EQ(qv::windows_path(L"Slot1.n"), (fs::current_path() / L"Slot1.n").native());
+#endif
+}
+
 } // namespace
