@@ -79,8 +79,12 @@ constexpr std::string_view no_rename = "Could not put the new content in place (
 
 #ifdef _WIN32
 
+std::error_code win_error(DWORD code) {
+    return {static_cast<int>(code), std::system_category()};
+}
+
 std::error_code last_error() {
-    return {static_cast<int>(::GetLastError()), std::system_category()};
+    return win_error(::GetLastError());
 }
 
 // `p` as every Windows call here is given it: absolute, and from the classic length limit on in
@@ -196,6 +200,43 @@ struct TempFile {
     }
 };
 
+// Another program that holds the file open (the game, a virus scanner, an indexer, an editor)
+// is waited for this long at each step that it blocks, then named as the reason.
+constexpr auto hold_wait = std::chrono::milliseconds(1500);
+constexpr auto hold_poll = std::chrono::milliseconds(50);
+
+// The file is open in another program that does not share it for what is asked.
+bool held_open(DWORD err) {
+    return err == ERROR_SHARING_VIOLATION || err == ERROR_LOCK_VIOLATION;
+}
+
+// Runs `attempt`, which returns ERROR_SUCCESS or the error that kept it from working, again while
+// it fails with an error that `passes` says may go away, until hold_wait has gone by.
+template <class Attempt, class Passes> DWORD retried(Attempt attempt, Passes passes) {
+    const auto until = std::chrono::steady_clock::now() + hold_wait;
+    for (;;) {
+        const DWORD err = attempt();
+        if (err == ERROR_SUCCESS || !passes(err) || std::chrono::steady_clock::now() >= until)
+            return err;
+        std::this_thread::sleep_for(hold_poll);
+    }
+}
+
+// ERROR_SUCCESS when `name` opens for `access` beside whoever else has it open, else why not.
+DWORD try_open(const std::wstring& name, DWORD access) {
+    Handle file;
+    file.h = ::CreateFileW(name.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    return file.h == INVALID_HANDLE_VALUE ? ::GetLastError() : ERROR_SUCCESS;
+}
+
+FileResult held_failure(FileStage stage, const fs::path& file, DWORD err) {
+    const std::u8string name = file.u8string();
+    return FileResult::failure("Another program holds the file open, so it was not replaced (nothing was changed): " +
+                                   std::string(name.begin(), name.end()),
+                               win_error(err), stage);
+}
+
 FileResult replace_resolved(const fs::path& file, std::string_view bytes, fs::perms) {
     const std::wstring name = win_path(file);
     // A file in a folder that does not exist is as absent as one missing from its folder: either
@@ -203,19 +244,16 @@ FileResult replace_resolved(const fs::path& file, std::string_view bytes, fs::pe
     const DWORD attrs = ::GetFileAttributesW(name.c_str());
     if (const DWORD err = ::GetLastError();
         attrs == INVALID_FILE_ATTRIBUTES && err != ERROR_FILE_NOT_FOUND && err != ERROR_PATH_NOT_FOUND)
-        return failure(FileStage::look, no_look, std::error_code(static_cast<int>(err), std::system_category()));
-    if (attrs != INVALID_FILE_ATTRIBUTES) {
+        return failure(FileStage::look, no_look, win_error(err));
+    const bool exists = attrs != INVALID_FILE_ATTRIBUTES;
+    if (exists) {
         if (attrs & FILE_ATTRIBUTE_DIRECTORY)
             return failure(FileStage::look, no_file, std::make_error_code(std::errc::is_a_directory));
         if (attrs & FILE_ATTRIBUTE_READONLY)
-            return failure(FileStage::probe, not_writable,
-                           std::error_code(ERROR_ACCESS_DENIED, std::system_category()));
-        const HANDLE probe =
-            ::CreateFileW(name.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (probe == INVALID_HANDLE_VALUE)
-            return failure(FileStage::probe, not_writable, last_error());
-        ::CloseHandle(probe);
+            return failure(FileStage::probe, not_writable, win_error(ERROR_ACCESS_DENIED));
+        if (const DWORD err = retried([&] { return try_open(name, GENERIC_WRITE); }, held_open))
+            return held_open(err) ? held_failure(FileStage::probe, file, err)
+                                  : failure(FileStage::probe, not_writable, win_error(err));
     }
     TempFile temp;
     for (int attempt = 0; attempt < 100 && temp.handle == INVALID_HANDLE_VALUE; ++attempt) {
@@ -230,7 +268,7 @@ FileResult replace_resolved(const fs::path& file, std::string_view bytes, fs::pe
     }
     if (temp.handle == INVALID_HANDLE_VALUE) {
         temp.path.clear();
-        return failure(FileStage::temp, no_temp, std::error_code(ERROR_FILE_EXISTS, std::system_category()));
+        return failure(FileStage::temp, no_temp, win_error(ERROR_FILE_EXISTS));
     }
     while (!bytes.empty()) {
         const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 30));
@@ -245,15 +283,21 @@ FileResult replace_resolved(const fs::path& file, std::string_view bytes, fs::pe
     temp.handle = INVALID_HANDLE_VALUE;
     if (!::CloseHandle(h))
         return failure(FileStage::write, no_write, last_error());
-    // A scanner or indexer that holds the target open makes the rename fail for a moment.
-    for (int attempt = 0;; ++attempt) {
-        if (::MoveFileExW(temp.path.c_str(), name.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-            break;
-        const DWORD err = ::GetLastError();
-        if (attempt >= 10 || (err != ERROR_ACCESS_DENIED && err != ERROR_SHARING_VIOLATION))
-            return failure(FileStage::place, no_rename, std::error_code(static_cast<int>(err), std::system_category()));
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
+    // A program that holds the target open without letting others delete it (which a rename over
+    // it does) is waited for before each try. A scanner that looks at the new temporary file
+    // makes the rename fail with "access denied" for a moment.
+    const DWORD err = retried(
+        [&] {
+            if (const DWORD held = exists ? try_open(name, DELETE) : ERROR_SUCCESS; held_open(held))
+                return held;
+            return ::MoveFileExW(temp.path.c_str(), name.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
+                       ? ERROR_SUCCESS
+                       : ::GetLastError();
+        },
+        [](DWORD e) { return held_open(e) || e == ERROR_ACCESS_DENIED; });
+    if (err != ERROR_SUCCESS)
+        return held_open(err) ? held_failure(FileStage::place, file, err)
+                              : failure(FileStage::place, no_rename, win_error(err));
     temp.placed = true;
     return FileResult::success();
 }

@@ -4,10 +4,20 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <set>
 #include <string>
+#include <thread>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+#else
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -59,6 +69,39 @@ public:
 private:
     fs::path before_;
 };
+
+#ifdef _WIN32
+// A handle on `file` such as another program keeps, shared with others only for `share`.
+class HeldOpen {
+public:
+    HeldOpen(const fs::path& file, DWORD share)
+        : handle_(::CreateFileW(file.c_str(), GENERIC_READ, share, nullptr, OPEN_EXISTING, 0, nullptr)) {}
+    ~HeldOpen() { release(); }
+    HeldOpen(const HeldOpen&) = delete;
+    HeldOpen& operator=(const HeldOpen&) = delete;
+
+    bool holds() const { return handle_ != INVALID_HANDLE_VALUE; }
+    void release() {
+        if (handle_ != INVALID_HANDLE_VALUE)
+            ::CloseHandle(handle_);
+        handle_ = INVALID_HANDLE_VALUE;
+    }
+
+private:
+    HANDLE handle_;
+};
+
+// How other programs hold a script open, and the step of a save that each one blocks.
+const struct {
+    const char* how;
+    DWORD share;
+    qv::FileStage blocked;
+} holds[] = {
+    {"shared with no one (as a game writing its own save)", 0, qv::FileStage::probe},
+    {"shared for reading and writing, never deleting (as many editors)", FILE_SHARE_READ | FILE_SHARE_WRITE,
+     qv::FileStage::place},
+};
+#endif
 
 TEST_F(FileReplace, CreatesAMissingFile) {
     ASSERT_TRUE(qv::replace_file(file, "new\r\n"));
@@ -287,6 +330,53 @@ TEST(WindowsPath, LongPathsTakeTheExtendedFormAndShortOnesStayAsTheyAre) {
     qvtest::ScratchDir dir;
     const CurrentFolder here(dir.path());
     EXPECT_EQ(qv::windows_path(L"Slot1.n"), (fs::current_path() / L"Slot1.n").native());
+#endif
+}
+
+TEST_F(FileReplace, FileHeldOpenByAnotherProgramIsWaitedForThenNamedAndLeftAsItWas) {
+#ifndef _WIN32
+    GTEST_SKIP() << "an open file never keeps a rename from replacing it on POSIX: sharing modes are Windows's";
+#else
+    for (const auto& hold : holds) {
+        SCOPED_TRACE(hold.how);
+        qvtest::write_file(file, "old");
+        HeldOpen held(file, hold.share);
+        ASSERT_TRUE(held.holds());
+
+        const qv::FileResult result = qv::replace_file(file, "new");
+        held.release();
+        EXPECT_FALSE(result);
+        EXPECT_EQ(result.stage, hold.blocked) << result.reason;
+        EXPECT_EQ(result.error, std::error_code(ERROR_SHARING_VIOLATION, std::system_category())) << result.reason;
+        EXPECT_TRUE(result.reason.starts_with("Another program holds the file open")) << result.reason;
+        EXPECT_TRUE(result.reason.ends_with("Slot1.n")) << result.reason;
+        EXPECT_EQ(qvtest::read_file(file), "old");
+        EXPECT_EQ(names(), std::set<std::string>{"Slot1.n"});
+    }
+#endif
+}
+
+// The wait is short, but long enough for a program that lets go of the file soon after.
+TEST_F(FileReplace, FileLetGoOfWhileTheSaveWaitsIsReplaced) {
+#ifndef _WIN32
+    GTEST_SKIP() << "an open file never keeps a rename from replacing it on POSIX: sharing modes are Windows's";
+#else
+    for (const auto& hold : holds) {
+        SCOPED_TRACE(hold.how);
+        qvtest::write_file(file, "old");
+        HeldOpen held(file, hold.share);
+        ASSERT_TRUE(held.holds());
+        std::thread let_go([&held] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            held.release();
+        });
+
+        const qv::FileResult result = qv::replace_file(file, "new");
+        let_go.join();
+        EXPECT_TRUE(result) << result.reason;
+        EXPECT_EQ(qvtest::read_file(file), "new");
+        EXPECT_EQ(names(), std::set<std::string>{"Slot1.n"});
+    }
 #endif
 }
 
