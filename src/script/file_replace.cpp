@@ -283,18 +283,56 @@ FileResult replace_resolved(const fs::path& file, std::string_view bytes, fs::pe
     temp.handle = INVALID_HANDLE_VALUE;
     if (!::CloseHandle(h))
         return failure(FileStage::write, no_write, last_error());
-    // A program that holds the target open without letting others delete it (which a rename over
-    // it does) is waited for before each try. A scanner that looks at the new temporary file
-    // makes the rename fail with "access denied" for a moment.
-    const DWORD err = retried(
-        [&] {
-            if (const DWORD held = exists ? try_open(name, DELETE) : ERROR_SUCCESS; held_open(held))
-                return held;
-            return ::MoveFileExW(temp.path.c_str(), name.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
-                       ? ERROR_SUCCESS
-                       : ::GetLastError();
-        },
-        [](DWORD e) { return held_open(e) || e == ERROR_ACCESS_DENIED; });
+    // An existing file keeps what it had: ReplaceFileW carries its attributes, access rights and
+    // creation time over to the new content. Wine's carries no attributes, so the ones a user
+    // sets (hidden, system, not indexed) go onto the temporary file first as well, exactly: Wine
+    // shows a file whose name begins with a dot as hidden, which must not come along.
+    constexpr DWORD user_attrs = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+    if (exists && (attrs & user_attrs)) {
+        const DWORD temp_attrs = ::GetFileAttributesW(temp.path.c_str());
+        if (temp_attrs == INVALID_FILE_ATTRIBUTES ||
+            !::SetFileAttributesW(temp.path.c_str(), (temp_attrs & ~user_attrs) | (attrs & user_attrs)))
+            return failure(FileStage::write, no_write, last_error());
+    }
+    // A program that holds the target open without letting others delete it (which replacing it
+    // does) is waited for before each try. A scanner that looks at the new temporary file makes
+    // the replacement fail with "access denied" for a moment.
+    const auto passes = [](DWORD e) {
+        return held_open(e) || e == ERROR_ACCESS_DENIED || e == ERROR_UNABLE_TO_REMOVE_REPLACED;
+    };
+    const auto rename_into_place = [&] {
+        return retried(
+            [&] {
+                const DWORD flags = MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH;
+                return ::MoveFileExW(temp.path.c_str(), name.c_str(), flags) ? ERROR_SUCCESS : ::GetLastError();
+            },
+            passes);
+    };
+    const auto replace_existing = [&] {
+        return retried(
+            [&] {
+                if (const DWORD held = try_open(name, DELETE); held_open(held))
+                    return held;
+                const BOOL done = ::ReplaceFileW(name.c_str(), temp.path.c_str(), nullptr, 0, nullptr, nullptr);
+                return done ? ERROR_SUCCESS : ::GetLastError();
+            },
+            passes);
+    };
+    DWORD err = exists ? replace_existing() : rename_into_place();
+    if ((err == ERROR_UNABLE_TO_MOVE_REPLACEMENT || err == ERROR_UNABLE_TO_MOVE_REPLACEMENT_2) &&
+        ::GetFileAttributesW(name.c_str()) == INVALID_FILE_ATTRIBUTES) {
+        // ReplaceFileW moved the old file away but could not put the new one in its place. The new
+        // content is whole and flushed: it takes the place by a plain rename, and is never removed
+        // while no file stands there.
+        err = rename_into_place();
+        if (err != ERROR_SUCCESS) {
+            temp.placed = true;
+            const std::u8string kept = fs::path(temp.path).u8string();
+            return FileResult::failure("The old file is gone and the new content could not take its place; it is in " +
+                                           std::string(kept.begin(), kept.end()) + ": " + win_error(err).message(),
+                                       win_error(err), FileStage::place);
+        }
+    }
     if (err != ERROR_SUCCESS)
         return held_open(err) ? held_failure(FileStage::place, file, err)
                               : failure(FileStage::place, no_rename, win_error(err));

@@ -380,4 +380,50 @@ TEST_F(FileReplace, FileLetGoOfWhileTheSaveWaitsIsReplaced) {
 #endif
 }
 
+// A script or backup that the user hid stays hidden after a save, and so does a system file.
+TEST_F(FileReplace, ReplacedFileKeepsItsHiddenAndSystemAttributes) {
+#ifndef _WIN32
+    GTEST_SKIP() << "file attributes are Windows's; on POSIX a file is hidden by its name, which a save keeps";
+#else
+    const fs::path backup = dir / "Slot1.bak";
+    for (const DWORD kept : {DWORD{FILE_ATTRIBUTE_HIDDEN}, DWORD{FILE_ATTRIBUTE_SYSTEM},
+                             DWORD{FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM}}) {
+        SCOPED_TRACE("attributes " + std::to_string(kept));
+        qvtest::write_file(file, "old script");
+        qvtest::write_file(backup, "old backup");
+        for (const fs::path& p : {file, backup})
+            ASSERT_TRUE(::SetFileAttributesW(p.c_str(), kept));
+
+        const qv::FileResult copied = qv::copy_file_over(file, backup);
+        EXPECT_TRUE(copied) << copied.reason;
+        const qv::FileResult saved = qv::replace_file(file, "new script");
+        EXPECT_TRUE(saved) << saved.reason;
+
+        EXPECT_EQ(qvtest::read_file(backup), "old script");
+        EXPECT_EQ(qvtest::read_file(file), "new script");
+        for (const fs::path& p : {file, backup})
+            EXPECT_EQ(::GetFileAttributesW(p.c_str()) & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM), kept)
+                << p.filename().string();
+        EXPECT_EQ(names(), (std::set<std::string>{"Slot1.bak", "Slot1.n"}));
+        for (const fs::path& p : {file, backup})
+            ::SetFileAttributesW(p.c_str(), FILE_ATTRIBUTE_NORMAL);
+    }
+#endif
+}
+
+// A new file is made plain: nothing of another file's attributes comes with it.
+TEST_F(FileReplace, NewFileIsNeitherHiddenNorSystem) {
+#ifndef _WIN32
+    GTEST_SKIP() << "file attributes are Windows's";
+#else
+    qvtest::write_file(file, "hidden script");
+    ASSERT_TRUE(::SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM));
+    ASSERT_TRUE(qv::copy_file_over(file, dir / "Slot1.bak"));
+    ASSERT_TRUE(qv::replace_file(dir / "Slot2.n", "new"));
+    for (const char* name : {"Slot1.bak", "Slot2.n"})
+        EXPECT_EQ(::GetFileAttributesW((dir / name).c_str()) & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM), 0u)
+            << name;
+#endif
+}
+
 } // namespace
