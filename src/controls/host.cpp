@@ -166,12 +166,12 @@ AmbientProperties ambientFor(const QWidget& w) {
     return AmbientProperties{defaultFont(), true};
 }
 
-void MsgBox(const QString& text) {
+void MsgBox(const QString& text, QWidget* owner) {
     if (const MessageBoxHandler& handler = messageBoxHandler()) {
         handler(text);
         return;
     }
-    QMessageBox box(QMessageBox::NoIcon, QGuiApplication::applicationDisplayName(), text, QMessageBox::Ok);
+    QMessageBox box(QMessageBox::NoIcon, QGuiApplication::applicationDisplayName(), text, QMessageBox::Ok, owner);
     box.exec();
 }
 

@@ -18,6 +18,8 @@
 
 class QWidget;
 
+class QWidget;
+
 namespace qv {
 
 // Every error that the host raises. A member that meets one ends at that step and the error goes to
@@ -122,8 +124,9 @@ AmbientProperties ambientFor(const QWidget& w);
 // ---- Message box -------------------------------------------------------------------------------
 
 // Shows `text` in a modal box with an OK button only, no icon, and the application's display name as
-// its title; returns when it is closed. Goes through the handler below when one is set.
-void MsgBox(const QString& text);
+// its title; returns when it is closed. The box belongs to `owner` and stands centred on it; without
+// an owner it stands alone. Goes through the handler below when one is set.
+void MsgBox(const QString& text, QWidget* owner = nullptr);
 
 // Replaces the message box (tests, so that none waits on a modal box). Returns the handler it replaced;
 // an empty handler restores the real box.
