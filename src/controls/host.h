@@ -18,8 +18,6 @@
 
 class QWidget;
 
-class QWidget;
-
 namespace qv {
 
 // Every error that the host raises. A member that meets one ends at that step and the error goes to
@@ -97,9 +95,10 @@ private:
 };
 using PicturePtr = std::shared_ptr<const Picture>;
 
-// Reads a picture from a file: BMP and every other format Qt reads. A missing, unreadable or damaged file,
-// or one whose header claims an unreasonable size, raises HostError(FileError); nothing is returned then.
-// The size is checked before any pixel is decoded.
+// Reads a picture from a file: BMP and every other format Qt reads, of any size within Qt's allocation
+// limit. A missing, unreadable or damaged file, or one whose header claims more than that limit or more
+// pixels than the file holds, raises HostError(FileError) before the pixels are decoded; nothing is
+// returned then.
 PicturePtr LoadPicture(const QString& path);
 
 // ---- Ambient properties ------------------------------------------------------------------------
