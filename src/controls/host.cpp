@@ -5,10 +5,10 @@
 #include <QImageReader>
 #include <QMessageBox>
 #include <QPalette>
-#include <QPointer>
 #include <QWidget>
 #include <QtEndian>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
