@@ -27,7 +27,7 @@ enum class BackupState {
     not_put_back, // the script write failed and the backup still holds the script as it is on disk
 };
 
-struct SaveOutcome {
+struct [[nodiscard]] SaveOutcome {
     SaveStep failed = SaveStep::none;
     std::optional<TextField> field; // the first unwritable field
     std::string reason;             // for a failed copy or write: why, ending with the system's words
@@ -42,7 +42,7 @@ struct SaveOutcome {
 // file come first, so a refused save touches no file; after them the script must still exist.
 // When the script write fails after the copy, the earlier backup (or its absence) is put back.
 // The script and the store change only when the save succeeds.
-[[nodiscard]] SaveOutcome save_slot(SaveScript& store, const SaveValues& values, const std::filesystem::path& script,
-                                    const std::filesystem::path& backup, bool with_backup);
+SaveOutcome save_slot(SaveScript& store, const SaveValues& values, const std::filesystem::path& script,
+                      const std::filesystem::path& backup, bool with_backup);
 
 } // namespace qv

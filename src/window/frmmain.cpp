@@ -5,6 +5,7 @@
 #include "script/save_slot.h"
 #include "window/cp1252.h"
 #include "window/folder_dialog.h"
+#include "window/fs_path.h"
 #include "window/settings.h"
 #include "window/slotfile.h"
 
@@ -170,8 +171,8 @@ void frmmain::imgsave_MouseUp(std::int16_t Index, std::int16_t /*Button*/, std::
     pfsavegame_->Caption(Index == quicksaveslot - 1 ? QStringLiteral("Savegame - Quicksave")
                                                     : QStringLiteral("Savegame - %1").arg(Index + 1));
     curslot_ = static_cast<std::int16_t>(Index + 1);
-    const QString script = slotfile(gamepath_, curslot_, QStringLiteral(".n"));
-    const bool readable = Fileexist(fs_path(script));
+    const std::filesystem::path script = fs_path(slotfile(gamepath_, curslot_, QStringLiteral(".n")));
+    const bool readable = Fileexist(script);
     if (readable)
         read_into_fields(script);
     cmdsave_->setEnabled(readable);
@@ -179,12 +180,12 @@ void frmmain::imgsave_MouseUp(std::int16_t Index, std::int16_t /*Button*/, std::
 }
 
 void frmmain::cmdloadback_Click() {
-    read_into_fields(slotfile(gamepath_, curslot_, QStringLiteral(".bak")));
+    read_into_fields(fs_path(slotfile(gamepath_, curslot_, QStringLiteral(".bak"))));
 }
 
-void frmmain::read_into_fields(const QString& file) {
+void frmmain::read_into_fields(const std::filesystem::path& file) {
     gather_fields();
-    script_.open_save(fs_path(file), values_);
+    script_.open_save(file, values_);
     show_fields();
 }
 

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
 
 class QAction;
 class QCheckBox;
@@ -69,7 +70,7 @@ private:
     // Takes the fields into `values_`.
     void gather_fields();
     void show_fields();
-    void read_into_fields(const QString& file);
+    void read_into_fields(const std::filesystem::path& file);
     // Writes gamepath to Path.dat; tells the user when that fails.
     bool store_gamepath();
     // The window the dialogs belong to, when it is shown.
