@@ -124,6 +124,7 @@ TEST_F(RealDialogs, CancellingTheFolderChooserKeepsTheProgramRunning) {
     EXPECT_TRUE(r.window_stayed);
     EXPECT_EQ(r.exit_code, 0);
     EXPECT_EQ(qvtest::read_file(program / "Path.dat"), "\r\n");
+    EXPECT_TRUE(r.centred_on_window);
 }
 
 } // namespace
