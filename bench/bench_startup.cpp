@@ -5,13 +5,16 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <fcntl.h>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <spawn.h>
 #include <stdexcept>
 #include <string>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 extern char** environ;
@@ -20,21 +23,35 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// Where the programs' own output goes: the offscreen platform warns on every window it shows,
+// and the benchmark's output is its figures. It is shown when a program fails.
+std::filesystem::path child_output() { return std::filesystem::temp_directory_path() / "qv-bench-startup.log"; }
+
 // Runs `argv` to its end and returns how long it took, in seconds.
 double run(std::vector<std::string> argv) {
     std::vector<char*> args;
     for (auto& a : argv)
         args.push_back(a.data());
     args.push_back(nullptr);
+    const std::string output = child_output().string();
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
     const auto start = Clock::now();
     pid_t pid = 0;
-    if (posix_spawn(&pid, args[0], nullptr, nullptr, args.data(), environ) != 0)
+    const int spawned = posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0)
         throw std::runtime_error("cannot start " + argv[0]);
     int status = 0;
     waitpid(pid, &status, 0);
     const std::chrono::duration<double> took = Clock::now() - start;
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        throw std::runtime_error(argv[0] + " failed");
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        std::ifstream in(child_output());
+        throw std::runtime_error(argv[0] + " failed:\n" +
+                                 std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+    }
     return took.count();
 }
 
@@ -59,6 +76,7 @@ void BM_StartupToFirstPaint(benchmark::State& state) {
     state.counters["minimal_ms"] = 1000 * minimal / static_cast<double>(state.iterations());
     state.counters["editor_ms"] = 1000 * editor / static_cast<double>(state.iterations());
     std::filesystem::remove_all(program);
+    std::filesystem::remove(child_output());
 }
 BENCHMARK(BM_StartupToFirstPaint)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();
 

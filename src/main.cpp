@@ -1,6 +1,7 @@
-// QVsaveedit: the editor for the savegames of Quorvath. Its settings files, Path.dat and
-// Language.dat, lie beside the executable.
-#include "window/frmmain.h"
+// QVsaveedit: the editor for the savegames of Quorvath. It keeps the game folder in Path.dat
+// beside the executable.
+#include "controls/host.h"
+#include "window/editor.h"
 
 #include <QApplication>
 
@@ -8,10 +9,8 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     // The message box's title; a display name would also be added to the window's caption.
     QApplication::setApplicationName(QStringLiteral("QVsaveedit"));
-    qv::frmmain window(QCoreApplication::applicationDirPath());
-    if (!window.Form_Load())
-        return 0;
-    QObject::connect(&window, &qv::frmmain::ended, &app, &QCoreApplication::quit, Qt::QueuedConnection);
-    window.show();
-    return QApplication::exec();
+    // The window's font is the program's font, so that nothing (the menu, a message) is laid out
+    // in a second font, which would cost a font load at start-up.
+    QApplication::setFont(qv::defaultFont()->toQFont());
+    return qv::run_editor(QCoreApplication::applicationDirPath());
 }

@@ -5,10 +5,10 @@
 #include <QImageReader>
 #include <QMessageBox>
 #include <QPalette>
-#include <QPointer>
 #include <QWidget>
 #include <QtEndian>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -78,11 +78,6 @@ FontPtr defaultFont() {
 
 namespace {
 
-// Slot pictures are small; a header that claims more than this is refused before decoding. Qt's own
-// allocation limit stays in force behind it.
-constexpr int kMaxPictureSide = 16384;
-constexpr qint64 kMaxPicturePixels = qint64{4096} * 4096;
-
 const char* const kAmbientProperty = "qv_ambient";
 
 // Qt decodes what there is of a BMP whose pixels are cut short and leaves the rows that are missing
@@ -128,9 +123,10 @@ PicturePtr LoadPicture(const QString& path) {
     if (!reader.canRead()) {
         throw HostError(HostError::Kind::FileError, "cannot read a picture from " + path.toStdString());
     }
+    // Any size that Qt's reader accepts within its allocation limit will do; a header that claims
+    // more than that is refused before any pixel is decoded.
     const QSize size = reader.size();
-    if (!size.isValid() || size.width() > kMaxPictureSide || size.height() > kMaxPictureSide ||
-        qint64{size.width()} * size.height() > kMaxPicturePixels) {
+    if (!size.isValid()) {
         throw HostError(HostError::Kind::FileError, "picture size not acceptable in " + path.toStdString());
     }
     QImage image;
@@ -166,12 +162,12 @@ AmbientProperties ambientFor(const QWidget& w) {
     return AmbientProperties{defaultFont(), true};
 }
 
-void MsgBox(const QString& text) {
+void MsgBox(const QString& text, QWidget* owner) {
     if (const MessageBoxHandler& handler = messageBoxHandler()) {
         handler(text);
         return;
     }
-    QMessageBox box(QMessageBox::NoIcon, QGuiApplication::applicationDisplayName(), text, QMessageBox::Ok);
+    QMessageBox box(QMessageBox::NoIcon, QGuiApplication::applicationDisplayName(), text, QMessageBox::Ok, owner);
     box.exec();
 }
 

@@ -95,9 +95,10 @@ private:
 };
 using PicturePtr = std::shared_ptr<const Picture>;
 
-// Reads a picture from a file: BMP and every other format Qt reads. A missing, unreadable or damaged file,
-// or one whose header claims an unreasonable size, raises HostError(FileError); nothing is returned then.
-// The size is checked before any pixel is decoded.
+// Reads a picture from a file: BMP and every other format Qt reads, of any size within Qt's allocation
+// limit. A missing, unreadable or damaged file, or one whose header claims more than that limit or more
+// pixels than the file holds, raises HostError(FileError) before the pixels are decoded; nothing is
+// returned then.
 PicturePtr LoadPicture(const QString& path);
 
 // ---- Ambient properties ------------------------------------------------------------------------
@@ -122,8 +123,9 @@ AmbientProperties ambientFor(const QWidget& w);
 // ---- Message box -------------------------------------------------------------------------------
 
 // Shows `text` in a modal box with an OK button only, no icon, and the application's display name as
-// its title; returns when it is closed. Goes through the handler below when one is set.
-void MsgBox(const QString& text);
+// its title; returns when it is closed. The box belongs to `owner` and stands centred on it; without
+// an owner it stands alone. Goes through the handler below when one is set.
+void MsgBox(const QString& text, QWidget* owner = nullptr);
 
 // Replaces the message box (tests, so that none waits on a modal box). Returns the handler it replaced;
 // an empty handler restores the real box.

@@ -73,7 +73,7 @@ TwipsRect twipsGeometry(const QWidget& w) {
 
 bool enabledOf(const QWidget& w) { return !w.testAttribute(Qt::WA_ForceDisabled); }
 
-void setEnabledByName(QWidget& w, bool value) {
+void setEnabledOf(QWidget& w, bool value) {
     if (auto* uc = qobject_cast<UserControl*>(&w)) {
         uc->setEnabledProperty(value);
     } else {

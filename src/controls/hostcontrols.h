@@ -34,10 +34,10 @@ TwipsRect twipsGeometry(const QWidget& w);
 
 // A control's own enabled state, apart from a disabled container around it.
 bool enabledOf(const QWidget& w);
-// Sets `Enabled` of a control by the property's name, as a container does: a UserControl through its own
-// `Enabled` property, any other widget directly. A control without an `Enabled` property raises
+// Sets `Enabled` of a control as a container does, whatever kind of control it is: a UserControl through
+// its own `Enabled` property, any other widget directly. A control without an `Enabled` property raises
 // HostError(InvalidValue).
-void setEnabledByName(QWidget& w, bool value);
+void setEnabledOf(QWidget& w, bool value);
 
 // ---- Standard controls -------------------------------------------------------------------------
 

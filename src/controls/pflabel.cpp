@@ -24,11 +24,13 @@ pflabel::pflabel(QWidget* parent) : UserControl(parent), lbl_(new Label(this)) {
     lbl_->Caption(kDesignCaption);
     lbl_->AutoSize(true);
 
-    connect(lbl_, &Label::Click, this, &pflabel::lbl_Click);
-    connect(lbl_, &Label::DblClick, this, &pflabel::lbl_DblClick);
-    connect(lbl_, &Label::MouseDown, this, &pflabel::lbl_MouseDown);
-    connect(lbl_, &Label::MouseMove, this, &pflabel::lbl_MouseMove);
-    connect(lbl_, &Label::MouseUp, this, &pflabel::lbl_MouseUp);
+    // The label's events are the control's own: a direct signal-to-signal connection passes the
+    // very same arguments, so a handler that changes one is seen by the label's other handlers.
+    connect(lbl_, &Label::Click, this, &pflabel::Click);
+    connect(lbl_, &Label::DblClick, this, &pflabel::DblClick);
+    connect(lbl_, &Label::MouseDown, this, &pflabel::MouseDown);
+    connect(lbl_, &Label::MouseMove, this, &pflabel::MouseMove);
+    connect(lbl_, &Label::MouseUp, this, &pflabel::MouseUp);
 }
 
 OleColor pflabel::BackColor() const { return lbl_->BackColor(); }
@@ -86,22 +88,6 @@ void pflabel::Picture(PicturePtr New_Picture) {
 void pflabel::UserControl_Resize() {
     Height(lbl_->Height());
     Width(lbl_->Width());
-}
-
-void pflabel::lbl_Click() { emit Click(); }
-
-void pflabel::lbl_DblClick() { emit DblClick(); }
-
-void pflabel::lbl_MouseDown(std::int16_t& Button, std::int16_t& Shift, float& X, float& Y) {
-    emit MouseDown(Button, Shift, X, Y);
-}
-
-void pflabel::lbl_MouseMove(std::int16_t& Button, std::int16_t& Shift, float& X, float& Y) {
-    emit MouseMove(Button, Shift, X, Y);
-}
-
-void pflabel::lbl_MouseUp(std::int16_t& Button, std::int16_t& Shift, float& X, float& Y) {
-    emit MouseUp(Button, Shift, X, Y);
 }
 
 void pflabel::UserControl_ReadProperties(const PropertyBag& PropBag) {

@@ -50,12 +50,6 @@ signals:
     void MouseUp(std::int16_t& Button, std::int16_t& Shift, float& X, float& Y);
 
 private:
-    void lbl_Click();
-    void lbl_DblClick();
-    void lbl_MouseDown(std::int16_t& Button, std::int16_t& Shift, float& X, float& Y);
-    void lbl_MouseMove(std::int16_t& Button, std::int16_t& Shift, float& X, float& Y);
-    void lbl_MouseUp(std::int16_t& Button, std::int16_t& Shift, float& X, float& Y);
-
     Label* lbl_;
 };
 

@@ -222,7 +222,7 @@ bool Powerframe::Enabled() {
         const int count = controls.Count();
         for (int i = 0; i < count; ++i) {
             try {
-                setEnabledByName(controls.Item(i), enabled);
+                setEnabledOf(controls.Item(i), enabled);
             } catch (...) {
             }
         }

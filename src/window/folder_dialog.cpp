@@ -15,10 +15,10 @@ FolderDialogHandler& handler() {
 
 } // namespace
 
-QString BrowseForFolder(const QString& title) {
+QString BrowseForFolder(const QString& title, QWidget* owner) {
     if (handler())
         return handler()(title);
-    return QDir::toNativeSeparators(QFileDialog::getExistingDirectory(nullptr, title));
+    return QDir::toNativeSeparators(QFileDialog::getExistingDirectory(owner, title));
 }
 
 FolderDialogHandler setFolderDialogHandler(FolderDialogHandler h) {

@@ -2,8 +2,10 @@
 
 #include "controls/hostcontrols.h"
 #include "controls/powerframe.h"
+#include "script/save_slot.h"
 #include "window/cp1252.h"
 #include "window/folder_dialog.h"
+#include "window/fs_path.h"
 #include "window/settings.h"
 #include "window/slotfile.h"
 
@@ -17,7 +19,6 @@
 #include <QShowEvent>
 
 #include <string>
-#include <system_error>
 #include <utility>
 
 namespace qv {
@@ -27,23 +28,23 @@ namespace {
 struct FieldLink {
     int txt;
     const char* name;
-    std::string& (*value)(SaveValues&);
+    TextField field;
 };
 
 const FieldLink field_links[] = {
-    {0, "Time of day", [](SaveValues& v) -> std::string& { return v.timeofday; }},
-    {1, "Objective", [](SaveValues& v) -> std::string& { return v.objective; }},
-    {2, "Energy", [](SaveValues& v) -> std::string& { return v.energy; }},
-    {3, "Max energy", [](SaveValues& v) -> std::string& { return v.maxenergy; }},
-    {4, "Char position X", [](SaveValues& v) -> std::string& { return v.charpos.x; }},
-    {5, "Char position Y", [](SaveValues& v) -> std::string& { return v.charpos.y; }},
-    {6, "Char position Z", [](SaveValues& v) -> std::string& { return v.charpos.z; }},
-    {7, "Max artefacts", [](SaveValues& v) -> std::string& { return v.maxartefacts; }},
-    {8, "Char direction", [](SaveValues& v) -> std::string& { return v.chardir; }},
-    {9, "Island direction", [](SaveValues& v) -> std::string& { return v.islanddir; }},
-    {11, "Island position Z", [](SaveValues& v) -> std::string& { return v.islandpos.z; }},
-    {12, "Island position Y", [](SaveValues& v) -> std::string& { return v.islandpos.y; }},
-    {13, "Island position X", [](SaveValues& v) -> std::string& { return v.islandpos.x; }},
+    {0, "Time of day", TextField::timeofday},
+    {1, "Objective", TextField::objective},
+    {2, "Energy", TextField::energy},
+    {3, "Max energy", TextField::maxenergy},
+    {4, "Char position X", TextField::charpos_x},
+    {5, "Char position Y", TextField::charpos_y},
+    {6, "Char position Z", TextField::charpos_z},
+    {7, "Max artefacts", TextField::maxartefacts},
+    {8, "Char direction", TextField::chardir},
+    {9, "Island direction", TextField::islanddir},
+    {11, "Island position Z", TextField::islandpos_z},
+    {12, "Island position Y", TextField::islandpos_y},
+    {13, "Island position X", TextField::islandpos_x},
 };
 
 // Stands in SaveValues for a field whose text has no Windows-1252 form. No script line holds
@@ -57,33 +58,47 @@ const QString german_prompt =
 
 QString native(const QString& path) { return QDir::toNativeSeparators(path); }
 
-// Reasons come from the system in its own 8-bit encoding.
-QString reason_text(const FileResult& result) { return QString::fromLocal8Bit(result.reason); }
-
-// What a backup held before a save, so that a save that fails after the copy can put it back.
-struct BackupBefore {
-    bool existed = false;
-    std::optional<std::string> bytes; // nothing when it could not be read
-};
-
-BackupBefore keep(const std::filesystem::path& backup) {
-    BackupBefore before;
-    std::error_code ec;
-    before.existed = std::filesystem::exists(backup, ec);
-    std::string bytes;
-    if (before.existed && read_whole_file(backup, bytes))
-        before.bytes = std::move(bytes);
-    return before;
+// A reason as the last sentence of a message: trimmed, with its full stop.
+QString sentence(const std::string& reason) {
+    QString text = QString::fromLocal8Bit(reason).trimmed();
+    if (!text.endsWith(QLatin1Char('.')))
+        text += QLatin1Char('.');
+    return text;
 }
 
-FileResult put_back(const std::filesystem::path& backup, const BackupBefore& before) {
-    if (before.bytes)
-        return replace_file(backup, *before.bytes);
-    if (before.existed)
-        return FileResult::failure("It could not be read before the save.");
-    std::error_code ec;
-    std::filesystem::remove(backup, ec);
-    return ec ? FileResult::failure(ec.message()) : FileResult::success();
+QString save_message(const SaveOutcome& outcome, const QString& script, const QString& backup) {
+    const QString not_saved = QStringLiteral("The savegame was not saved.\n\n%1\n\n%2");
+    switch (outcome.failed) {
+    case SaveStep::none: break;
+    case SaveStep::too_many_lines:
+        return not_saved.arg(native(script), QStringLiteral("It has more than 10,000 lines and only the first 10,000 "
+                                                            "were read, so saving it would cut it short. Nothing "
+                                                            "was changed."));
+    case SaveStep::unwritable_field: {
+        QString name;
+        for (const FieldLink& link : field_links)
+            if (outcome.field == link.field)
+                name = QString::fromUtf8(link.name);
+        return not_saved.arg(native(script), QStringLiteral("The field \"%1\" holds a character that a savegame "
+                                                            "cannot hold. Nothing was changed.")
+                                                 .arg(name));
+    }
+    case SaveStep::script_missing:
+        return not_saved.arg(native(script), QStringLiteral("The savegame file is not there any more, and Save "
+                                                            "does not create one. Nothing was changed."));
+    case SaveStep::backup_copy:
+        return QStringLiteral("The savegame was not saved: it could not be copied to its backup.\n\n%1\n%2\n\n%3")
+            .arg(native(script), native(backup), sentence(outcome.reason));
+    case SaveStep::script_write: {
+        QString text = not_saved.arg(native(script), sentence(outcome.reason));
+        if (outcome.backup == BackupState::not_put_back)
+            text += QStringLiteral("\n\nThe backup now holds the savegame as it is on disk; its earlier content "
+                                   "could not be put back.\n\n%1\n\n%2")
+                        .arg(native(backup), sentence(outcome.backup_reason));
+        return text;
+    }
+    }
+    return {};
 }
 
 } // namespace
@@ -103,7 +118,7 @@ bool frmmain::Form_Load() {
     ShowPathDialog(folder_prompt());
     gamepath_ = pickedpath_;
     if (store_gamepath())
-        MsgBox(QStringLiteral("Thanks! Plz restart the program now!"));
+        MsgBox(QStringLiteral("Thanks! Plz restart the program now!"), dialog_owner());
     return false;
 }
 
@@ -111,7 +126,8 @@ bool frmmain::store_gamepath() {
     const FileResult stored = write_path_dat(programdir_, gamepath_);
     if (!stored)
         MsgBox(QStringLiteral("The game folder could not be stored.\n\n%1\n\n%2")
-                   .arg(reason_text(stored), native(program_file(programdir_, "Path.dat"))));
+                   .arg(native(program_file(programdir_, "Path.dat")), sentence(stored.reason)),
+               dialog_owner());
     return stored.ok;
 }
 
@@ -120,7 +136,12 @@ QString frmmain::folder_prompt() const {
 }
 
 void frmmain::ShowPathDialog(const QString& Titel) {
-    pickedpath_ = BrowseForFolder(Titel);
+    pickedpath_ = BrowseForFolder(Titel, dialog_owner());
+}
+
+QWidget* frmmain::dialog_owner() {
+    // At the first run no window is shown: the dialogs then stand alone, centred on the screen.
+    return isVisible() ? this : nullptr;
 }
 
 void frmmain::mnupath_Click() {
@@ -150,8 +171,8 @@ void frmmain::imgsave_MouseUp(std::int16_t Index, std::int16_t /*Button*/, std::
     pfsavegame_->Caption(Index == quicksaveslot - 1 ? QStringLiteral("Savegame - Quicksave")
                                                     : QStringLiteral("Savegame - %1").arg(Index + 1));
     curslot_ = static_cast<std::int16_t>(Index + 1);
-    const QString script = slotfile(gamepath_, curslot_, QStringLiteral(".n"));
-    const bool readable = Fileexist(fs_path(script));
+    const std::filesystem::path script = fs_path(slotfile(gamepath_, curslot_, QStringLiteral(".n")));
+    const bool readable = Fileexist(script);
     if (readable)
         read_into_fields(script);
     cmdsave_->setEnabled(readable);
@@ -159,63 +180,37 @@ void frmmain::imgsave_MouseUp(std::int16_t Index, std::int16_t /*Button*/, std::
 }
 
 void frmmain::cmdloadback_Click() {
-    read_into_fields(slotfile(gamepath_, curslot_, QStringLiteral(".bak")));
+    read_into_fields(fs_path(slotfile(gamepath_, curslot_, QStringLiteral(".bak"))));
 }
 
-void frmmain::read_into_fields(const QString& file) {
+void frmmain::read_into_fields(const std::filesystem::path& file) {
     gather_fields();
-    script_.open_save(fs_path(file), values_);
+    script_.open_save(file, values_);
     show_fields();
 }
 
 void frmmain::cmdsave_Click() {
+    gather_fields();
     const QString script = slotfile(gamepath_, curslot_, QStringLiteral(".n"));
     const QString backup = slotfile(gamepath_, curslot_, QStringLiteral(".bak"));
-    const auto refuse = [&](const QString& why) {
-        MsgBox(QStringLiteral("The savegame was not saved.\n\n%1\n\n%2").arg(why, native(script)));
-    };
-    if (const auto field = gather_fields()) {
-        refuse(QStringLiteral("The field \"%1\" holds a character that a savegame cannot hold.").arg(*field));
-        return;
-    }
-    const bool with_backup = chkback_->isChecked();
-    const BackupBefore before = with_backup ? keep(fs_path(backup)) : BackupBefore{};
-    if (with_backup) {
-        if (const FileResult copied = copy_file_over(fs_path(script), fs_path(backup)); !copied) {
-            MsgBox(QStringLiteral("The savegame was not saved: it could not be copied to its backup.\n\n%1\n\n%2\n%3")
-                       .arg(reason_text(copied), native(script), native(backup)));
-            return;
-        }
-    }
-    const FileResult written = script_.Save_save(fs_path(script), values_);
-    if (written)
-        return;
-    QString why = reason_text(written);
-    if (with_backup) {
-        if (const FileResult restored = put_back(fs_path(backup), before); !restored)
-            why += QStringLiteral("\n\nThe backup now holds the savegame as it is on disk; its earlier content "
-                                  "could not be put back: %1\n%2")
-                       .arg(reason_text(restored), native(backup));
-    }
-    refuse(why);
+    const SaveOutcome outcome =
+        save_slot(script_, values_, fs_path(script), fs_path(backup), chkback_->isChecked());
+    if (!outcome)
+        MsgBox(save_message(outcome, script, backup), dialog_owner());
 }
 
-std::optional<QString> frmmain::gather_fields() {
-    std::optional<QString> first_unwritable;
+void frmmain::gather_fields() {
     for (const FieldLink& link : field_links) {
         const auto bytes = to_cp1252(txt_[static_cast<std::size_t>(link.txt)]->text());
-        link.value(values_) = bytes ? *bytes : unwritable;
-        if (!bytes && !first_unwritable)
-            first_unwritable = QString::fromUtf8(link.name);
+        text_of(values_, link.field) = bytes ? *bytes : unwritable;
     }
     values_.canfly = chk_->isChecked();
     values_.backpack = static_cast<std::int16_t>(cbo_->currentIndex());
-    return first_unwritable;
 }
 
 void frmmain::show_fields() {
     for (const FieldLink& link : field_links) {
-        const std::string& value = link.value(values_);
+        const std::string& value = text_of(values_, link.field);
         QLineEdit* field = txt_[static_cast<std::size_t>(link.txt)];
         const QString text = from_cp1252(value);
         if (value != unwritable && field->text() != text)

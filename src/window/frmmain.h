@@ -9,7 +9,7 @@
 
 #include <array>
 #include <cstdint>
-#include <optional>
+#include <filesystem>
 
 class QAction;
 class QCheckBox;
@@ -67,12 +67,14 @@ protected:
 private:
     void build();
     QString folder_prompt() const;
-    // Takes the fields into `values_`; names the first field whose text cannot be written.
-    std::optional<QString> gather_fields();
+    // Takes the fields into `values_`.
+    void gather_fields();
     void show_fields();
-    void read_into_fields(const QString& file);
+    void read_into_fields(const std::filesystem::path& file);
     // Writes gamepath to Path.dat; tells the user when that fails.
     bool store_gamepath();
+    // The window the dialogs belong to, when it is shown.
+    QWidget* dialog_owner();
 
     QString programdir_;
     QString gamepath_;

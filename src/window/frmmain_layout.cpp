@@ -7,7 +7,6 @@
 #include "controls/powerframe.h"
 #include "window/builtin_pictures.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -132,7 +131,7 @@ QWidget* make_control(const Row& row, QWidget& parent) {
     case Kind::list: {
         auto* list = new QComboBox(&parent);
         for (const char* item : backpack_items)
-            list->addItem(QString::fromUtf8(item), 0);
+            list->addItem(QString::fromUtf8(item));
         list->setCurrentIndex(-1);
         setTwipsGeometry(*list, row.at);
         return list;
@@ -151,6 +150,16 @@ QWidget* make_control(const Row& row, QWidget& parent) {
     }
     }
     return nullptr;
+}
+
+// The control `name` of the design as the kind of widget the window uses it as. A table that
+// makes it another kind is a fault of the design: the window is not built.
+template <class T>
+T* control(const std::map<QString, QWidget*>& named, const QString& name) {
+    T* typed = qobject_cast<T*>(named.at(name));
+    if (!typed)
+        throw std::logic_error("the control " + name.toStdString() + " is not a " + T::staticMetaObject.className());
+    return typed;
 }
 
 } // namespace
@@ -190,9 +199,6 @@ void frmmain::build() {
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
     const FontPtr font = defaultFont();
-    // The program's only window: its font is the program's font, so no control (nor the menu)
-    // is ever laid out in another one, which would cost a font load at start-up.
-    QApplication::setFont(font->toQFont());
     setFont(font->toQFont());
     setAmbient(*this, AmbientProperties{font, true});
 
@@ -256,16 +262,15 @@ void frmmain::build() {
     for (auto row = std::rbegin(design); row != std::rend(design); ++row)
         named.at(QLatin1String(row->name))->raise();
 
-    const auto control = [&](const QString& name) { return named.at(name); };
-    pfsavegame_ = static_cast<Powerframe*>(control(QStringLiteral("pfsavegame")));
+    pfsavegame_ = control<Powerframe>(named, QStringLiteral("pfsavegame"));
     for (int i = 0; i < 14; ++i)
         if (i != 10)
-            txt_[static_cast<std::size_t>(i)] = static_cast<QLineEdit*>(control(QStringLiteral("txt(%1)").arg(i)));
-    chk_ = static_cast<QCheckBox*>(control(QStringLiteral("chk")));
-    cbo_ = static_cast<QComboBox*>(control(QStringLiteral("cbo")));
-    chkback_ = static_cast<QCheckBox*>(control(QStringLiteral("chkback")));
-    cmdsave_ = static_cast<QPushButton*>(control(QStringLiteral("cmdsave")));
-    cmdloadback_ = static_cast<QPushButton*>(control(QStringLiteral("cmdloadback")));
+            txt_[static_cast<std::size_t>(i)] = control<QLineEdit>(named, QStringLiteral("txt(%1)").arg(i));
+    chk_ = control<QCheckBox>(named, QStringLiteral("chk"));
+    cbo_ = control<QComboBox>(named, QStringLiteral("cbo"));
+    chkback_ = control<QCheckBox>(named, QStringLiteral("chkback"));
+    cmdsave_ = control<QPushButton>(named, QStringLiteral("cmdsave"));
+    cmdloadback_ = control<QPushButton>(named, QStringLiteral("cmdloadback"));
     chkback_->setChecked(true);
     cmdsave_->setEnabled(false);
     cmdloadback_->setEnabled(false);

@@ -1,6 +1,6 @@
 #include "window/settings.h"
 
-#include "window/slotfile.h"
+#include "window/fs_path.h"
 
 #include <QDir>
 #include <QFile>

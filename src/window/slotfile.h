@@ -3,7 +3,6 @@
 #include <QString>
 
 #include <cstdint>
-#include <filesystem>
 
 namespace qv {
 
@@ -13,9 +12,5 @@ inline constexpr std::int16_t quicksaveslot = 21;
 // "Slot<n>" (1 to 20) or "Quicksave" (21), then `ext` (".n", ".bak" or ".bmp"). Nothing is
 // added to or taken from the end of `gamepath`. "/" separates on every platform Qt runs on.
 QString slotfile(const QString& gamepath, std::int16_t slot, const QString& ext);
-
-// A path for the standard library, without guessing an encoding: the file-name bytes Qt
-// would use on POSIX, the UTF-16 text on Windows.
-std::filesystem::path fs_path(const QString& path);
 
 } // namespace qv

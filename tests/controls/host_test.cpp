@@ -217,8 +217,8 @@ TEST(ContainedControls, ListsPlacedControlsButNotConstituents) {
     EXPECT_EQ(&controls.Item(0), first);
     EXPECT_EQ(&controls.Item(1), second);
     EXPECT_THROW(controls.Item(2), HostError);
-    EXPECT_THROW(qv::setEnabledByName(*second, false), HostError) << "it has no Enabled property";
-    qv::setEnabledByName(*first, false);
+    EXPECT_THROW(qv::setEnabledOf(*second, false), HostError) << "it has no Enabled property";
+    qv::setEnabledOf(*first, false);
     EXPECT_FALSE(qv::enabledOf(*first));
 }
 

@@ -53,6 +53,32 @@ QByteArray patched(std::initializer_list<std::pair<int, qint32>> fields) {
     return b;
 }
 
+// A real 8 x 8 PNG whose header claims `width` x `height`, its checksum mended so that only the
+// size lies.
+QByteArray png_claiming(quint32 width, quint32 height) {
+    QImage image(8, 8, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QByteArray b;
+    QBuffer buffer(&b);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    // The IHDR chunk: length at 8, type at 12, width at 16, height at 20, CRC over type and data at 29.
+    for (int i = 0; i < 4; ++i) {
+        b[16 + i] = static_cast<char>(width >> (24 - 8 * i));
+        b[20 + i] = static_cast<char>(height >> (24 - 8 * i));
+    }
+    quint32 crc = 0xFFFFFFFF;
+    for (int at = 12; at < 29; ++at) {
+        crc ^= static_cast<quint8>(b[at]);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xEDB88320 & (0 - (crc & 1)));
+    }
+    crc = ~crc;
+    for (int i = 0; i < 4; ++i)
+        b[29 + i] = static_cast<char>(crc >> (24 - 8 * i));
+    return b;
+}
+
 struct PictureCase {
     const char* name;
     std::function<QByteArray()> bytes;
@@ -73,6 +99,7 @@ const PictureCase picture_cases[] = {
     {"ZeroWidth", [] { return patched({{width_at, 0}}); }},
     {"UnknownCompression", [] { return patched({{compression_at, 77}}); }},
     {"PixelsOnly", [] { return good_bmp().mid(54); }},
+    {"PngClaimingAnEnormousSize", [] { return png_claiming(100000, 100000); }},
 };
 
 class PictureInputs : public testing::TestWithParam<PictureCase> {};
@@ -140,5 +167,19 @@ INSTANTIATE_TEST_SUITE_P(Picture, WholePictures,
                                          WholeCase{"Indexed8", {13, 4}, QImage::Format_Indexed8},
                                          WholeCase{"Mono", {17, 9}, QImage::Format_Mono}),
                          [](const testing::TestParamInfo<WholeCase>& i) { return i.param.name; });
+
+// No limit of our own: a valid picture wider than 16384 pixels and of more than 4096 x 4096 in
+// all loads, as long as Qt's reader takes it.
+TEST(Picture, ALargeValidPictureLoads) {
+    QImage image(20000, 1000, QImage::Format_Mono);
+    image.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
+    image.fill(1);
+    qvtest::ScratchDir dir;
+    const QString path = QString::fromStdString((dir / "Slot1.bmp").string());
+    ASSERT_TRUE(image.save(path, "BMP"));
+    const qv::PicturePtr picture = qv::LoadPicture(path);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->image.size(), QSize(20000, 1000));
+}
 
 } // namespace

@@ -1,7 +1,7 @@
 // A save killed at a random moment must never leave the script or its backup torn.
 // QV_KILLS sets how many kills a run makes (300 by default; `make soak` makes more),
 // QV_KILL_SEED replays the random moments of an earlier run.
-#include "script/savescript.h"
+#include "script/save_slot.h"
 #include "scratch_dir.h"
 #include "script_fixture.h"
 
@@ -228,8 +228,7 @@ TEST(KillDuringSave, ScriptAndBackupAreAlwaysWholeAndTheNextSaveWorks) {
     qv::SaveValues values;
     store.open_save(h.script(), values);
     const std::string before = qvtest::read_file(h.script());
-    ASSERT_TRUE(qv::copy_file_over(h.script(), h.backup()));
-    ASSERT_TRUE(store.Save_save(h.script(), qvtest::edited_values(0)));
+    ASSERT_TRUE(qv::save_slot(store, qvtest::edited_values(0), h.script(), h.backup(), true));
     EXPECT_EQ(qvtest::read_file(h.backup()), before);
     EXPECT_EQ(qvtest::read_file(h.script()), h.edited(0));
     EXPECT_TRUE(h.strays().empty()) << h.strays().size() << " left, the first " << h.strays().front();

@@ -1,13 +1,14 @@
 // A process that saves a script over and over until it is killed, for the kill-during-save test.
 //
-//   save_child save  <script> <backup>          "Save" as the editor does it: the script is copied
-//                                                over its backup, then written with edited values.
+//   save_child save  <script> <backup>          "Save" as the editor does it, with a backup: the
+//                                                script is copied over its backup, then written
+//                                                with edited values.
 //   save_child naive <script> <bytes-a> <bytes-b> the script emptied and written line by line, as a
 //                                                plain text file is; the harness must catch it torn.
 //
 // One byte goes to stdout after every save that finished. A failed save ends the process with
 // the reason on stderr.
-#include "script/savescript.h"
+#include "script/save_slot.h"
 #include "script_fixture.h"
 
 #include <cstdio>
@@ -34,12 +35,8 @@ int save_loop(const char* script, const char* backup) {
     // Start from the set of values the script does not hold yet, so that every save changes it.
     for (int i = values.timeofday == qvtest::edited_values(0).timeofday ? 1 : 0;; ++i) {
         values = qvtest::edited_values(i);
-        if (const qv::FileResult r = qv::copy_file_over(script, backup); !r) {
-            std::fprintf(stderr, "backup failed: %s\n", r.reason.c_str());
-            return 2;
-        }
-        if (const qv::FileResult r = store.Save_save(script, values); !r) {
-            std::fprintf(stderr, "save failed: %s\n", r.reason.c_str());
+        if (const qv::SaveOutcome o = qv::save_slot(store, values, script, backup, true); !o) {
+            std::fprintf(stderr, "save failed at step %d: %s\n", static_cast<int>(o.failed), o.reason.c_str());
             return 3;
         }
         report_saved();

@@ -1,6 +1,6 @@
 // "Save" when the disk, the permissions or the files themselves stand in its way: the save fails
 // with a reason, and the script and its backup stay whole, as they were.
-#include "script/savescript.h"
+#include "script/save_slot.h"
 #include "scratch_dir.h"
 #include "script_fixture.h"
 
@@ -29,22 +29,16 @@ namespace fs = std::filesystem;
 
 constexpr uid_t nobody = 65534;
 
-// What "Save" did: the backup copy, then the script write when the copy worked.
-struct SaveOutcome {
-    qv::FileResult backup;
-    std::optional<qv::FileResult> script;
-};
+using qv::BackupState;
+using qv::SaveStep;
 
-SaveOutcome save(qv::SaveScript& store, const fs::path& script, const fs::path& backup) {
-    SaveOutcome o{qv::copy_file_over(script, backup), std::nullopt};
-    if (o.backup)
-        o.script = store.Save_save(script, qvtest::edited_values(0));
-    return o;
+qv::SaveOutcome save(qv::SaveScript& store, const fs::path& script, const fs::path& backup) {
+    return qv::save_slot(store, qvtest::edited_values(0), script, backup, true);
 }
 
 // Runs `step` in a child process that first calls `restrict` (drops to another user, lowers a
 // limit) and hands back what `step` returned.
-SaveOutcome in_child(const std::function<void()>& restrict, const std::function<SaveOutcome()>& step) {
+qv::SaveOutcome in_child(const std::function<void()>& restrict, const std::function<qv::SaveOutcome()>& step) {
     int fds[2];
     if (::pipe(fds) != 0)
         throw std::runtime_error("pipe");
@@ -52,13 +46,11 @@ SaveOutcome in_child(const std::function<void()>& restrict, const std::function<
     if (pid == 0) {
         ::close(fds[0]);
         restrict();
-        const SaveOutcome o = step();
-        // Four fields, each ended by NUL: backup ok, backup reason, script state, script reason.
+        const qv::SaveOutcome o = step();
+        // Four fields, each ended by NUL: the failed step, its reason, the backup's state, its reason.
         std::string msg;
-        msg += o.backup.ok ? "1" : "0";
-        msg += '\0' + o.backup.reason + '\0';
-        msg += !o.script ? "-" : o.script->ok ? "1" : "0";
-        msg += '\0' + (o.script ? o.script->reason : std::string()) + '\0';
+        msg += std::to_string(static_cast<int>(o.failed)) + '\0' + o.reason + '\0';
+        msg += std::to_string(static_cast<int>(o.backup)) + '\0' + o.backup_reason + '\0';
         const bool sent = ::write(fds[1], msg.data(), msg.size()) == static_cast<ssize_t>(msg.size());
         _exit(sent ? 0 : 1);
     }
@@ -78,9 +70,11 @@ SaveOutcome in_child(const std::function<void()>& restrict, const std::function<
         f.push_back(msg.substr(at, end - at));
         at = end + 1;
     }
-    SaveOutcome o{{f.at(0) == "1", f.at(1)}, std::nullopt};
-    if (f.at(2) != "-")
-        o.script = qv::FileResult{f.at(2) == "1", f.at(3)};
+    qv::SaveOutcome o;
+    o.failed = static_cast<SaveStep>(std::stoi(f.at(0)));
+    o.reason = f.at(1);
+    o.backup = static_cast<BackupState>(std::stoi(f.at(2)));
+    o.backup_reason = f.at(3);
     return o;
 }
 
@@ -114,23 +108,17 @@ public:
                 throw std::runtime_error("chown");
     }
 
-    // The failure left everything as it was: both files, and no temporary file beside them.
-    void expect_failure_changed_nothing(const qv::FileResult& r) const {
-        EXPECT_FALSE(r.ok);
-        EXPECT_FALSE(r.reason.empty());
+    // The save stopped at `step` with a reason, and left everything as it was: both files, and
+    // no temporary file beside them. A script write that fails after the copy puts the earlier
+    // backup back.
+    void expect_failure_changed_nothing(const qv::SaveOutcome& o, SaveStep step, bool with_backup = true) const {
+        EXPECT_EQ(o.failed, step);
+        EXPECT_FALSE(o.reason.empty());
+        EXPECT_EQ(o.backup, step == SaveStep::script_write && with_backup ? BackupState::put_back
+                                                                           : BackupState::untouched)
+            << o.backup_reason;
         EXPECT_EQ(qvtest::read_file(script()), script_before_);
         EXPECT_EQ(qvtest::read_file(backup()), backup_before_);
-        expect_no_strays();
-    }
-    // The script write failed after the backup copy worked: the backup holds the script as it
-    // was, the script is unchanged.
-    void expect_script_failure(const SaveOutcome& o) const {
-        ASSERT_TRUE(o.backup.ok) << o.backup.reason;
-        ASSERT_TRUE(o.script.has_value());
-        EXPECT_FALSE(o.script->ok);
-        EXPECT_FALSE(o.script->reason.empty());
-        EXPECT_EQ(qvtest::read_file(script()), script_before_);
-        EXPECT_EQ(qvtest::read_file(backup()), script_before_);
         expect_no_strays();
     }
     void expect_no_strays() const {
@@ -146,11 +134,6 @@ private:
     std::string script_before_;
     std::string backup_before_;
 };
-
-void expect_failure_with_reason(const qv::FileResult& r) {
-    EXPECT_FALSE(r.ok);
-    EXPECT_FALSE(r.reason.empty());
-}
 
 // ---- A full disk: a small tmpfs of our own, filled up to a chosen free space ------------------
 
@@ -191,23 +174,24 @@ protected:
 
 TEST_F(FullDisk, BackupCopyFailsAndTheScriptIsNotWritten) {
     leave_free(script_size() / 2);
-    const SaveOutcome o = save(folder_->store, folder_->script(), folder_->backup());
-    EXPECT_FALSE(o.script.has_value());
-    folder_->expect_failure_changed_nothing(o.backup);
-    EXPECT_NE(o.backup.reason.find("space"), std::string::npos) << o.backup.reason;
+    const qv::SaveOutcome o = save(folder_->store, folder_->script(), folder_->backup());
+    folder_->expect_failure_changed_nothing(o, SaveStep::backup_copy);
+    EXPECT_NE(o.reason.find("space"), std::string::npos) << o.reason;
 }
 
 TEST_F(FullDisk, ScriptWriteFailsAfterTheBackupWasMade) {
     // Room for the backup's copy, then too little for the script's new content beside the old.
     leave_free(script_size() + script_size() / 2);
-    const SaveOutcome o = save(folder_->store, folder_->script(), folder_->backup());
-    folder_->expect_script_failure(o);
-    EXPECT_NE(o.script->reason.find("space"), std::string::npos) << o.script->reason;
+    const qv::SaveOutcome o = save(folder_->store, folder_->script(), folder_->backup());
+    folder_->expect_failure_changed_nothing(o, SaveStep::script_write);
+    EXPECT_NE(o.reason.find("space"), std::string::npos) << o.reason;
 
     // Once there is room again, the same store saves.
     fs::remove(folder_->folder() / "filler");
-    EXPECT_TRUE(folder_->store.Save_save(folder_->script(), qvtest::edited_values(0)));
-    EXPECT_NE(qvtest::read_file(folder_->script()), qvtest::read_file(folder_->backup()));
+    const std::string before = qvtest::read_file(folder_->script());
+    EXPECT_TRUE(save(folder_->store, folder_->script(), folder_->backup()));
+    EXPECT_EQ(qvtest::read_file(folder_->backup()), before);
+    EXPECT_NE(qvtest::read_file(folder_->script()), before);
 }
 
 // ---- A file larger than the process may write (no root needed) -------------------------------
@@ -216,18 +200,15 @@ TEST(FileSizeLimit, ScriptWriteFailsAndNothingIsCut) {
     qvtest::ScratchDir dir;
     SaveFolder f(dir / "save");
     const auto limit = static_cast<rlim_t>(fs::file_size(f.script()) / 2);
-    const SaveOutcome o = in_child(
+    const qv::SaveOutcome o = in_child(
         [limit] {
             std::signal(SIGXFSZ, SIG_IGN); // the write then fails with EFBIG instead of killing
             const rlimit r{limit, limit};
             ::setrlimit(RLIMIT_FSIZE, &r);
         },
-        [&f] {
-            // The backup copy is small enough; only the script itself goes over the limit.
-            return SaveOutcome{qv::FileResult::success(), f.store.Save_save(f.script(), qvtest::edited_values(0))};
-        });
-    ASSERT_TRUE(o.script.has_value());
-    f.expect_failure_changed_nothing(*o.script);
+        // A copy of the script would go over the limit as well, so the save is made without one.
+        [&f] { return qv::save_slot(f.store, qvtest::edited_values(0), f.script(), f.backup(), false); });
+    f.expect_failure_changed_nothing(o, SaveStep::script_write, false);
 }
 
 // ---- Permissions: run as the user nobody where the test runs as root --------------------------
@@ -235,7 +216,7 @@ TEST(FileSizeLimit, ScriptWriteFailsAndNothingIsCut) {
 struct PermissionCase {
     const char* name;
     std::function<void(const SaveFolder&)> deny; // takes a permission away
-    bool backup_fails;                           // the copy fails already, else the script write
+    SaveStep fails_at;
 };
 
 void PrintTo(const PermissionCase& c, std::ostream* os) { *os << c.name; }
@@ -252,25 +233,22 @@ TEST_P(Permissions, SaveFailsWithAReasonAndChangesNothing) {
     }
     GetParam().deny(f);
     f.remember();
-    const SaveOutcome o = in_child(restrict, [&f] { return save(f.store, f.script(), f.backup()); });
+    const qv::SaveOutcome o = in_child(restrict, [&f] { return save(f.store, f.script(), f.backup()); });
     fs::permissions(f.folder(), fs::perms::owner_all, fs::perm_options::add);
-    if (GetParam().backup_fails) {
-        EXPECT_FALSE(o.script.has_value());
-        f.expect_failure_changed_nothing(o.backup);
-    } else {
-        f.expect_script_failure(o);
-    }
+    f.expect_failure_changed_nothing(o, GetParam().fails_at);
 }
 
 const PermissionCase permission_cases[] = {
-    {"ReadOnlyScript", [](const SaveFolder& f) { fs::permissions(f.script(), fs::perms::owner_read); }, false},
-    {"ReadOnlyBackup", [](const SaveFolder& f) { fs::permissions(f.backup(), fs::perms::owner_read); }, true},
+    {"ReadOnlyScript", [](const SaveFolder& f) { fs::permissions(f.script(), fs::perms::owner_read); },
+     SaveStep::script_write},
+    {"ReadOnlyBackup", [](const SaveFolder& f) { fs::permissions(f.backup(), fs::perms::owner_read); },
+     SaveStep::backup_copy},
     {"FolderNotWritable",
      [](const SaveFolder& f) {
          fs::permissions(f.folder(), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                          fs::perm_options::remove);
      },
-     true},
+     SaveStep::backup_copy},
 };
 
 INSTANTIATE_TEST_SUITE_P(Save, Permissions, testing::ValuesIn(permission_cases),
@@ -278,16 +256,19 @@ INSTANTIATE_TEST_SUITE_P(Save, Permissions, testing::ValuesIn(permission_cases),
 
 // ---- The script taken away between the read and the save --------------------------------------
 
-TEST(ScriptGoneBeforeSave, RemovedScriptIsNotCopiedNorCreated) {
-    qvtest::ScratchDir dir;
-    SaveFolder f(dir / "save");
-    fs::remove(f.script());
-    const SaveOutcome o = save(f.store, f.script(), f.backup());
-    EXPECT_FALSE(o.script.has_value());
-    expect_failure_with_reason(o.backup);
-    EXPECT_FALSE(fs::exists(f.script()));
-    EXPECT_EQ(qvtest::read_file(f.backup()), "an older backup\r\n");
-    f.expect_no_strays();
+TEST(ScriptGoneBeforeSave, RemovedScriptIsNeitherCopiedNorCreated) {
+    for (const bool with_backup : {true, false}) {
+        SCOPED_TRACE(with_backup ? "with backup" : "without backup");
+        qvtest::ScratchDir dir;
+        SaveFolder f(dir / "save");
+        fs::remove(f.script());
+        const qv::SaveOutcome o = qv::save_slot(f.store, qvtest::edited_values(0), f.script(), f.backup(), with_backup);
+        EXPECT_EQ(o.failed, SaveStep::script_missing);
+        EXPECT_EQ(o.backup, BackupState::untouched);
+        EXPECT_FALSE(fs::exists(f.script()));
+        EXPECT_EQ(qvtest::read_file(f.backup()), "an older backup\r\n");
+        f.expect_no_strays();
+    }
 }
 
 TEST(ScriptGoneBeforeSave, ScriptReplacedByAFolderStaysAFolder) {
@@ -297,11 +278,13 @@ TEST(ScriptGoneBeforeSave, ScriptReplacedByAFolderStaysAFolder) {
     fs::create_directory(f.script());
     qvtest::write_file(f.script() / "inside", "kept");
 
-    const SaveOutcome o = save(f.store, f.script(), f.backup());
-    EXPECT_FALSE(o.script.has_value());
-    expect_failure_with_reason(o.backup);
-    // The write alone, without the copy before it, is refused too.
-    expect_failure_with_reason(f.store.Save_save(f.script(), qvtest::edited_values(0)));
+    const qv::SaveOutcome o = save(f.store, f.script(), f.backup());
+    EXPECT_EQ(o.failed, SaveStep::backup_copy);
+    EXPECT_FALSE(o.reason.empty());
+    // Without the copy before it, the write is refused too.
+    const qv::SaveOutcome unticked = qv::save_slot(f.store, qvtest::edited_values(0), f.script(), f.backup(), false);
+    EXPECT_EQ(unticked.failed, SaveStep::script_write);
+    EXPECT_FALSE(unticked.reason.empty());
 
     EXPECT_TRUE(fs::is_directory(f.script()));
     EXPECT_EQ(qvtest::read_file(f.script() / "inside"), "kept");

@@ -1,6 +1,6 @@
 // What "Save" (the script copied over its backup, then written) does to the files around it:
 // permissions, symbolic links and temporary files.
-#include "script/savescript.h"
+#include "script/save_slot.h"
 #include "scratch_dir.h"
 #include "script_fixture.h"
 
@@ -21,8 +21,7 @@ void save(const fs::path& script, const fs::path& backup) {
     qv::SaveScript store;
     qv::SaveValues values;
     store.open_save(script, values);
-    ASSERT_TRUE(qv::copy_file_over(script, backup));
-    ASSERT_TRUE(store.Save_save(script, qvtest::edited_values(0)));
+    ASSERT_TRUE(qv::save_slot(store, qvtest::edited_values(0), script, backup, true));
 }
 
 // Permission bits as the octal text that ls and chmod use.

@@ -2,7 +2,7 @@
 // and for the script write. This program defines fsync, close and rename itself, so the calls
 // of the library linked into it come here first; a call on a temporary file that is armed to
 // fail returns EIO, every other call goes on to the system.
-#include "script/savescript.h"
+#include "script/save_slot.h"
 #include "scratch_dir.h"
 #include "script_fixture.h"
 
@@ -14,7 +14,6 @@
 #include <cstring>
 #include <dlfcn.h>
 #include <filesystem>
-#include <optional>
 #include <ostream>
 #include <string>
 #include <unistd.h>
@@ -35,8 +34,17 @@ bool armed(const char* call) {
     return failing_call && failing_temp && std::strcmp(failing_call, call) == 0;
 }
 
+// Also fail the renames of the backup's temporary files after the first one: the copy goes
+// through, putting the earlier backup back does not.
+bool failing_after_backup_copy = false;
+int backup_renames = 0;
+
 bool path_fails(const char* call, const char* path) {
-    return armed(call) && std::strstr(path, failing_temp) != nullptr;
+    if (!armed(call))
+        return false;
+    if (failing_after_backup_copy && std::strstr(path, ".Slot5.bak.qvtmp-") != nullptr)
+        return backup_renames++ > 0;
+    return std::strstr(path, failing_temp) != nullptr;
 }
 
 bool fd_fails(const char* call, int fd) {
@@ -87,6 +95,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
+using qv::BackupState;
+using qv::SaveStep;
+
 struct StepCase {
     const char* call;
     bool in_backup; // the backup copy fails, else the script write
@@ -94,44 +105,49 @@ struct StepCase {
 
 void PrintTo(const StepCase& c, std::ostream* os) { *os << c.call << (c.in_backup ? " of the backup" : " of the script"); }
 
-class StepFails : public testing::TestWithParam<StepCase> {
+// A slot whose script was read into `store`, with an older backup.
+class StepFailsBase : public testing::Test {
 protected:
+    void SetUp() override {
+        qvtest::write_file(script, original);
+        qvtest::write_file(backup, "an older backup\r\n");
+        qv::SaveValues values;
+        store.open_save(script, values);
+    }
     void TearDown() override { failing_temp = nullptr; }
-};
 
-TEST_P(StepFails, SaveReportsTheSystemErrorAndChangesNothing) {
-    const StepCase& c = GetParam();
+    qv::SaveOutcome save() { return qv::save_slot(store, qvtest::edited_values(0), script, backup, true); }
+    void expect_no_strays() const {
+        for (const fs::directory_entry& e : fs::directory_iterator(dir.path()))
+            EXPECT_TRUE(e.path() == script || e.path() == backup) << "left behind: " << e.path().filename();
+    }
+
     qvtest::ScratchDir dir;
     const fs::path script = dir / "Slot5.n";
     const fs::path backup = dir / "Slot5.bak";
     const std::string original = qvtest::realistic_script(200);
-    qvtest::write_file(script, original);
-    qvtest::write_file(backup, "an older backup\r\n");
     qv::SaveScript store;
-    qv::SaveValues values;
-    store.open_save(script, values);
+};
 
+class StepFails : public StepFailsBase, public testing::WithParamInterface<StepCase> {};
+
+TEST_P(StepFails, SaveReportsTheSystemErrorAndChangesNothing) {
+    const StepCase& c = GetParam();
     failing_call = c.call;
     failing_temp = c.in_backup ? ".Slot5.bak.qvtmp-" : ".Slot5.n.qvtmp-";
-    const qv::FileResult copied = qv::copy_file_over(script, backup);
-    std::optional<qv::FileResult> written;
-    if (copied)
-        written = store.Save_save(script, qvtest::edited_values(0));
+    const qv::SaveOutcome o = save();
     failing_temp = nullptr;
 
-    const qv::FileResult& failed = c.in_backup ? copied : written.value_or(qv::FileResult::success());
-    EXPECT_FALSE(failed.ok);
-    EXPECT_NE(failed.reason.find(std::strerror(EIO)), std::string::npos) << failed.reason;
-    if (c.in_backup) {
-        EXPECT_FALSE(written.has_value()) << "the script was written after its backup copy failed";
-    }
+    EXPECT_EQ(o.failed, c.in_backup ? SaveStep::backup_copy : SaveStep::script_write);
+    EXPECT_NE(o.reason.find(std::strerror(EIO)), std::string::npos) << o.reason;
+    EXPECT_EQ(o.backup, c.in_backup ? BackupState::untouched : BackupState::put_back) << o.backup_reason;
     EXPECT_EQ(qvtest::read_file(script), original);
-    EXPECT_EQ(qvtest::read_file(backup), c.in_backup ? "an older backup\r\n" : original);
-    for (const fs::directory_entry& e : fs::directory_iterator(dir.path()))
-        EXPECT_TRUE(e.path() == script || e.path() == backup) << "left behind: " << e.path().filename();
+    EXPECT_EQ(qvtest::read_file(backup), "an older backup\r\n");
+    expect_no_strays();
 
     // With the fault gone, the same store saves.
-    ASSERT_TRUE(store.Save_save(script, qvtest::edited_values(0)));
+    ASSERT_TRUE(save());
+    EXPECT_EQ(qvtest::read_file(backup), original);
     EXPECT_NE(qvtest::read_file(script), original);
 }
 
@@ -142,5 +158,24 @@ INSTANTIATE_TEST_SUITE_P(Save, StepFails,
                          [](const testing::TestParamInfo<StepCase>& i) {
                              return std::string(i.param.call) + (i.param.in_backup ? "OfTheBackup" : "OfTheScript");
                          });
+
+// The script write fails, and so does putting the earlier backup back: the save says so, and the
+// backup holds the script as it is on disk, which is still whole.
+TEST_F(StepFailsBase, ABackupThatCannotBePutBackIsReported) {
+    failing_call = "rename";
+    failing_temp = ".Slot5.n.qvtmp-";
+    failing_after_backup_copy = true;
+    backup_renames = 0;
+    const qv::SaveOutcome o = save();
+    failing_temp = nullptr;
+    failing_after_backup_copy = false;
+
+    EXPECT_EQ(o.failed, SaveStep::script_write);
+    EXPECT_EQ(o.backup, BackupState::not_put_back);
+    EXPECT_NE(o.backup_reason.find(std::strerror(EIO)), std::string::npos) << o.backup_reason;
+    EXPECT_EQ(qvtest::read_file(script), original);
+    EXPECT_EQ(qvtest::read_file(backup), original);
+    expect_no_strays();
+}
 
 } // namespace

@@ -2,6 +2,7 @@
 // files' first field, the line that stores the game folder, and the slot file names.
 #include "scratch_dir.h"
 #include "window/cp1252.h"
+#include "window/fs_path.h"
 #include "window/settings.h"
 #include "window/slotfile.h"
 

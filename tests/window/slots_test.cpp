@@ -206,7 +206,22 @@ TEST_F(SlotTest, AFailedSaveShowsWhyAndChangesNoFile) {
          "The savegame was not saved."},
         {"script removed after the pick", false,
          [](SlotTest& t) { std::filesystem::remove(t.save_file("Slot7.n")); },
-         "it could not be copied to its backup"},
+         "The savegame file is not there any more, and Save does not create one."},
+        {"script removed after the pick, backup unticked", true,
+         [](SlotTest& t) {
+             child<QCheckBox>(*t.w, "chkback").setChecked(false);
+             std::filesystem::remove(t.save_file("Slot7.n"));
+         },
+         "The savegame file is not there any more, and Save does not create one."},
+        {"more than 10,000 lines", true,
+         [](SlotTest& t) {
+             std::string lines = qvtest::slot_script;
+             for (int i = 0; i < 10000; ++i)
+                 lines += "; filler\r\n";
+             t.put("Slot7.n", lines);
+             t.pick(6);
+         },
+         "It has more than 10,000 lines"},
         {"a character Windows-1252 has not", true, [](SlotTest& t) { t.txt(1).setText(QString::fromUtf16(u"\u03A9mega")); },
          "The field \"Objective\" holds a character"},
     };
@@ -227,7 +242,9 @@ TEST_F(SlotTest, AFailedSaveShowsWhyAndChangesNoFile) {
         ASSERT_EQ(messages.size(), 1);
         EXPECT_TRUE(messages[0].contains(c.said)) << messages[0].toStdString();
         EXPECT_TRUE(messages[0].contains(QDir::toNativeSeparators(qvtest::qpath(save_file("Slot7.n")))));
-        if (std::filesystem::exists(save_file("Slot7.n"))) {
+        EXPECT_TRUE(messages[0].endsWith('.')) << messages[0].toStdString();
+        EXPECT_EQ(std::filesystem::exists(save_file("Slot7.n")), !script_before.empty());
+        if (!script_before.empty()) {
             EXPECT_EQ(get("Slot7.n"), script_before);
         }
         EXPECT_EQ(std::filesystem::exists(save_file("Slot7.bak")), c.backup);

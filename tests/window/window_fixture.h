@@ -77,11 +77,17 @@ public:
     }
     std::string get(const std::string& name) const { return read_file(save_file(name)); }
 
+    // Lets Path.dat name the game folder, unless it exists already.
+    void name_game_in_path_dat() const {
+        if (!std::filesystem::exists(program / "Path.dat"))
+            write_file(program / "Path.dat", QFile::encodeName(qpath(game)).toStdString() + "\r\n");
+    }
+
     // The window after its start-up. Unless this is to be a first run, Path.dat names the
     // game folder when it does not exist yet.
     std::unique_ptr<qv::frmmain> start(bool first_run = false) {
-        if (!first_run && !std::filesystem::exists(program / "Path.dat"))
-            write_file(program / "Path.dat", QFile::encodeName(qpath(game)).toStdString() + "\r\n");
+        if (!first_run)
+            name_game_in_path_dat();
         auto window = std::make_unique<qv::frmmain>(qpath(program));
         loaded = window->Form_Load();
         return window;
