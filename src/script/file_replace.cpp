@@ -166,6 +166,20 @@ bool can_read(const fs::path& path) {
     return !open_for_reading(path, file);
 }
 
+bool absent(const fs::path& path) {
+    if (::GetFileAttributesW(win_path(path).c_str()) != INVALID_FILE_ATTRIBUTES)
+        return false;
+    const DWORD err = ::GetLastError();
+    return err == ERROR_FILE_NOT_FOUND || err == ERROR_PATH_NOT_FOUND;
+}
+
+std::error_code remove_one(const fs::path& path) {
+    if (::DeleteFileW(win_path(path).c_str()))
+        return {};
+    const DWORD err = ::GetLastError();
+    return err == ERROR_FILE_NOT_FOUND || err == ERROR_PATH_NOT_FOUND ? std::error_code() : win_error(err);
+}
+
 // Temporary files for `file` that an earlier save left behind when it was killed or the power
 // went: the file now holds newer content, so they are of no use. (A second instance saving the
 // same file at this very moment would lose its temporary file and report its save failed.)
@@ -392,6 +406,17 @@ bool can_read(const fs::path& path) {
     return !in.fail();
 }
 
+bool absent(const fs::path& path) {
+    std::error_code ec;
+    return !fs::exists(path, ec) && !ec;
+}
+
+std::error_code remove_one(const fs::path& path) {
+    std::error_code ec;
+    fs::remove(path, ec);
+    return ec;
+}
+
 // Temporary files for `file` that an earlier save left behind when it was killed or the power
 // went: the file now holds newer content, so they are of no use. (A second instance saving the
 // same file at this very moment would lose its temporary file and report its save failed.)
@@ -500,6 +525,16 @@ FileResult read_whole_file(const std::filesystem::path& path, std::string& bytes
 
 bool can_read_file(const std::filesystem::path& path) {
     return can_read(path);
+}
+
+bool is_absent(const std::filesystem::path& path) {
+    return absent(path);
+}
+
+FileResult remove_file(const std::filesystem::path& path) {
+    if (const auto ec = remove_one(path))
+        return failure(FileStage::remove, "Could not remove the file", ec);
+    return FileResult::success();
 }
 
 #ifdef _WIN32

@@ -10,15 +10,16 @@ namespace qv {
 
 // The step of replacing, copying or reading a file at which it failed.
 enum class FileStage {
-    none,  // nothing failed
-    link,  // following a symbolic link to the file it names
-    look,  // looking at what the path names
-    probe, // checking that an existing file may be written
-    temp,  // creating the temporary file beside the target
-    write, // writing the temporary file
-    flush, // flushing it to disk
-    place, // putting it in the target's place
-    read,  // reading a file
+    none,   // nothing failed
+    link,   // following a symbolic link to the file it names
+    look,   // looking at what the path names
+    probe,  // checking that an existing file may be written
+    temp,   // creating the temporary file beside the target
+    write,  // writing the temporary file
+    flush,  // flushing it to disk
+    place,  // putting it in the target's place
+    read,   // reading a file
+    remove, // removing a file
 };
 
 // The outcome of an operation on a file that the user must hear about when it fails.
@@ -57,6 +58,13 @@ FileResult read_whole_file(const std::filesystem::path& path, std::string& bytes
 // True when `path` names an ordinary file that opens for reading. A folder is none; nor is a
 // pipe or a device, which is never read from.
 bool can_read_file(const std::filesystem::path& path);
+
+// True only when the system says that nothing at all stands at `path` (no file, no folder), so
+// that "gone" is told apart from "cannot tell".
+bool is_absent(const std::filesystem::path& path);
+
+// Removes the file at `path`; a file that is not there counts as removed.
+FileResult remove_file(const std::filesystem::path& path);
 
 #ifdef _WIN32
 // The form in which this unit hands `path` to Windows: absolute, and from the classic length

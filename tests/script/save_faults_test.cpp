@@ -176,7 +176,7 @@ TEST_F(FullDisk, BackupCopyFailsAndTheScriptIsNotWritten) {
     leave_free(script_size() / 2);
     const qv::SaveOutcome o = save(folder_->store, folder_->script(), folder_->backup());
     folder_->expect_failure_changed_nothing(o, SaveStep::backup_copy);
-    EXPECT_NE(o.reason.find("space"), std::string::npos) << o.reason;
+    EXPECT_EQ(o.error, std::errc::no_space_on_device) << o.reason;
 }
 
 TEST_F(FullDisk, ScriptWriteFailsAfterTheBackupWasMade) {
@@ -184,7 +184,7 @@ TEST_F(FullDisk, ScriptWriteFailsAfterTheBackupWasMade) {
     leave_free(script_size() + script_size() / 2);
     const qv::SaveOutcome o = save(folder_->store, folder_->script(), folder_->backup());
     folder_->expect_failure_changed_nothing(o, SaveStep::script_write);
-    EXPECT_NE(o.reason.find("space"), std::string::npos) << o.reason;
+    EXPECT_EQ(o.error, std::errc::no_space_on_device) << o.reason;
 
     // Once there is room again, the same store saves.
     fs::remove(folder_->folder() / "filler");

@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <ostream>
 #include <string>
+#include <system_error>
 #include <unistd.h>
 
 namespace {
@@ -139,7 +140,7 @@ TEST_P(StepFails, SaveReportsTheSystemErrorAndChangesNothing) {
     failing_temp = nullptr;
 
     EXPECT_EQ(o.failed, c.in_backup ? SaveStep::backup_copy : SaveStep::script_write);
-    EXPECT_NE(o.reason.find(std::strerror(EIO)), std::string::npos) << o.reason;
+    EXPECT_EQ(o.error, std::errc::io_error) << o.reason;
     EXPECT_EQ(o.backup, c.in_backup ? BackupState::untouched : BackupState::put_back) << o.backup_reason;
     EXPECT_EQ(qvtest::read_file(script), original);
     EXPECT_EQ(qvtest::read_file(backup), "an older backup\r\n");
@@ -172,7 +173,7 @@ TEST_F(StepFailsBase, ABackupThatCannotBePutBackIsReported) {
 
     EXPECT_EQ(o.failed, SaveStep::script_write);
     EXPECT_EQ(o.backup, BackupState::not_put_back);
-    EXPECT_NE(o.backup_reason.find(std::strerror(EIO)), std::string::npos) << o.backup_reason;
+    EXPECT_EQ(o.backup_error, std::errc::io_error) << o.backup_reason;
     EXPECT_EQ(qvtest::read_file(script), original);
     EXPECT_EQ(qvtest::read_file(backup), original);
     expect_no_strays();
