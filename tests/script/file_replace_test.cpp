@@ -10,12 +10,6 @@
 #include <thread>
 
 #ifdef _WIN32
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
 #include <windows.h>
 #else
 #include <sys/stat.h>
@@ -333,49 +327,42 @@ TEST(WindowsPath, LongPathsTakeTheExtendedFormAndShortOnesStayAsTheyAre) {
 #endif
 }
 
+// The save waits a little for another program that holds the file open: one that lets go soon
+// after sees the save go through; one that holds on is named as the reason, and the file and
+// its folder stay as they were.
 TEST_F(FileReplace, FileHeldOpenByAnotherProgramIsWaitedForThenNamedAndLeftAsItWas) {
 #ifndef _WIN32
     GTEST_SKIP() << "an open file never keeps a rename from replacing it on POSIX: sharing modes are Windows's";
 #else
     for (const auto& hold : holds) {
-        SCOPED_TRACE(hold.how);
-        qvtest::write_file(file, "old");
-        HeldOpen held(file, hold.share);
-        ASSERT_TRUE(held.holds());
+        for (const bool lets_go : {true, false}) {
+            SCOPED_TRACE(std::string(hold.how) + (lets_go ? ", let go soon" : ", held on"));
+            qvtest::write_file(file, "old");
+            HeldOpen held(file, hold.share);
+            ASSERT_TRUE(held.holds());
+            std::thread other_program([&held, lets_go] {
+                if (lets_go) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                    held.release();
+                }
+            });
 
-        const qv::FileResult result = qv::replace_file(file, "new");
-        held.release();
-        EXPECT_FALSE(result);
-        EXPECT_EQ(result.stage, hold.blocked) << result.reason;
-        EXPECT_EQ(result.error, std::error_code(ERROR_SHARING_VIOLATION, std::system_category())) << result.reason;
-        EXPECT_TRUE(result.reason.starts_with("Another program holds the file open")) << result.reason;
-        EXPECT_TRUE(result.reason.ends_with("Slot1.n")) << result.reason;
-        EXPECT_EQ(qvtest::read_file(file), "old");
-        EXPECT_EQ(names(), std::set<std::string>{"Slot1.n"});
-    }
-#endif
-}
-
-// The wait is short, but long enough for a program that lets go of the file soon after.
-TEST_F(FileReplace, FileLetGoOfWhileTheSaveWaitsIsReplaced) {
-#ifndef _WIN32
-    GTEST_SKIP() << "an open file never keeps a rename from replacing it on POSIX: sharing modes are Windows's";
-#else
-    for (const auto& hold : holds) {
-        SCOPED_TRACE(hold.how);
-        qvtest::write_file(file, "old");
-        HeldOpen held(file, hold.share);
-        ASSERT_TRUE(held.holds());
-        std::thread let_go([&held] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            const qv::FileResult result = qv::replace_file(file, "new");
+            other_program.join();
             held.release();
-        });
-
-        const qv::FileResult result = qv::replace_file(file, "new");
-        let_go.join();
-        EXPECT_TRUE(result) << result.reason;
-        EXPECT_EQ(qvtest::read_file(file), "new");
-        EXPECT_EQ(names(), std::set<std::string>{"Slot1.n"});
+            EXPECT_EQ(names(), std::set<std::string>{"Slot1.n"});
+            if (lets_go) {
+                EXPECT_TRUE(result) << result.reason;
+                EXPECT_EQ(qvtest::read_file(file), "new");
+                continue;
+            }
+            EXPECT_FALSE(result);
+            EXPECT_EQ(result.stage, hold.blocked) << result.reason;
+            EXPECT_EQ(result.error, std::error_code(ERROR_SHARING_VIOLATION, std::system_category())) << result.reason;
+            EXPECT_TRUE(result.reason.starts_with("Another program holds the file open")) << result.reason;
+            EXPECT_TRUE(result.reason.ends_with("Slot1.n")) << result.reason;
+            EXPECT_EQ(qvtest::read_file(file), "old");
+        }
     }
 #endif
 }
