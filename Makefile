@@ -64,4 +64,19 @@ format:
 	find src tests bench -name '*.cpp' -o -name '*.h' | xargs clang-format -i
 
 clean:
-	rm -rf $(BUILD) $(BUILD_ASAN) $(BUILD_BENCH)
+	rm -rf $(BUILD) $(BUILD_ASAN) $(BUILD_BENCH) $(BUILD_WINDOWS)
+
+.PHONY: deps-windows test-windows
+
+BUILD_WINDOWS ?= build-windows
+
+# The savegame library and its tests cross-compiled for 64-bit Windows with mingw-w64 and run
+# under Wine; the Qt parts are not built for Windows here.
+deps-windows:
+	@bash tools/install-deps.sh --windows
+
+test-windows: deps-windows
+	cmake -S . -B $(BUILD_WINDOWS) $(CMAKE_GEN) --toolchain cmake/mingw-w64-x86_64.cmake \
+		-DCMAKE_BUILD_TYPE=RelWithDebInfo -DQV_WERROR=ON -DQV_SCRIPT_ONLY=ON
+	cmake --build $(BUILD_WINDOWS) -j $(JOBS)
+	@bash tools/test-windows.sh $(BUILD_WINDOWS) -j $(JOBS)

@@ -1,15 +1,26 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that the build, the tests and the benchmarks need and that
 # this machine does not have yet. Uses apt-get as root, sudo otherwise.
+# With --windows: the packages that `make test-windows` needs instead, the mingw-w64
+# cross-compiler, GoogleTest's sources and Wine. They are kept apart so that `make run` and
+# `make test` never pull in a cross-compiler and an emulator of some hundred megabytes.
 set -euo pipefail
 
-packages=(
-    cmake ninja-build g++ make pkg-config
-    qt6-base-dev qt6-base-dev-tools libgl1-mesa-dev
-    libgtest-dev libgmock-dev libbenchmark-dev
-    fonts-liberation
-    clang libclang-rt-14-dev
-)
+if [ "${1:-}" = --windows ]; then
+    packages=(
+        cmake ninja-build make
+        g++-mingw-w64-x86-64-posix googletest
+        wine64
+    )
+else
+    packages=(
+        cmake ninja-build g++ make pkg-config
+        qt6-base-dev qt6-base-dev-tools libgl1-mesa-dev
+        libgtest-dev libgmock-dev libbenchmark-dev
+        fonts-liberation
+        clang libclang-rt-14-dev
+    )
+fi
 
 missing=()
 for p in "${packages[@]}"; do

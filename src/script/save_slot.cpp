@@ -18,8 +18,7 @@ struct BackupBefore {
 
 BackupBefore keep(const fs::path& backup) {
     BackupBefore before;
-    std::error_code ec;
-    before.existed = fs::exists(backup, ec);
+    before.existed = !is_absent(backup);
     std::string bytes;
     if (before.existed && read_whole_file(backup, bytes))
         before.bytes = std::move(bytes);
@@ -31,15 +30,14 @@ FileResult put_back(const fs::path& backup, const BackupBefore& before) {
         return replace_file(backup, *before.bytes);
     if (before.existed)
         return FileResult::failure("It could not be read before the save");
-    std::error_code ec;
-    fs::remove(backup, ec);
-    return ec ? FileResult::failure("Could not remove the new backup: " + ec.message()) : FileResult::success();
+    return remove_file(backup);
 }
 
-SaveOutcome stopped(SaveStep step, std::string reason = {}) {
+SaveOutcome stopped(SaveStep step, FileResult why = {}) {
     SaveOutcome outcome;
     outcome.failed = step;
-    outcome.reason = std::move(reason);
+    outcome.reason = std::move(why.reason);
+    outcome.error = why.error;
     return outcome;
 }
 
@@ -58,8 +56,7 @@ SaveOutcome save_slot(SaveScript& store, const SaveValues& values, const fs::pat
             return outcome;
         }
     }
-    std::error_code ec;
-    if (!fs::exists(script, ec) && !ec)
+    if (is_absent(script))
         return stopped(SaveStep::script_missing);
 
     SaveOutcome outcome;
@@ -67,18 +64,20 @@ SaveOutcome save_slot(SaveScript& store, const SaveValues& values, const fs::pat
     if (with_backup) {
         before = keep(backup);
         if (FileResult copied = copy_file_over(script, backup); !copied)
-            return stopped(SaveStep::backup_copy, std::move(copied.reason));
+            return stopped(SaveStep::backup_copy, std::move(copied));
         outcome.backup = BackupState::copied;
     }
     if (FileResult written = store.Save_save(script, values); !written) {
         outcome.failed = SaveStep::script_write;
         outcome.reason = std::move(written.reason);
+        outcome.error = written.error;
         if (with_backup) {
             if (FileResult restored = put_back(backup, before); restored) {
                 outcome.backup = BackupState::put_back;
             } else {
                 outcome.backup = BackupState::not_put_back;
                 outcome.backup_reason = std::move(restored.reason);
+                outcome.backup_error = restored.error;
             }
         }
     }

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <system_error>
 
 namespace qv {
 
@@ -31,8 +32,10 @@ struct [[nodiscard]] SaveOutcome {
     SaveStep failed = SaveStep::none;
     std::optional<TextField> field; // the first unwritable field
     std::string reason;             // for a failed copy or write: why, ending with the system's words
+    std::error_code error;          // for a failed copy or write: the system's error code
     BackupState backup = BackupState::untouched;
-    std::string backup_reason; // for not_put_back: why
+    std::string backup_reason;    // for not_put_back: why
+    std::error_code backup_error; // for not_put_back: the system's error code, when it gave one
 
     explicit operator bool() const { return failed == SaveStep::none; }
 };

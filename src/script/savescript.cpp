@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
-#include <system_error>
 #include <utility>
 
 namespace qv {
@@ -312,15 +310,7 @@ std::int16_t Instrt(std::string_view Stringg, std::int16_t Start, std::string_vi
 }
 
 bool Fileexist(const std::filesystem::path& File) {
-    // Only an ordinary file counts: a folder cannot be read, and opening a pipe could wait forever.
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(File, ec))
-        return false;
-    std::ifstream in(File, std::ios::binary);
-    if (!in.is_open())
-        return false;
-    in.close();
-    return !in.fail();
+    return can_read_file(File);
 }
 
 std::string Findprobvalue(std::string_view Stringg, std::string_view Prob) {

@@ -5,14 +5,20 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
+#include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <ostream>
 #include <string>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 namespace {
 
@@ -33,6 +39,24 @@ std::string high_bytes() {
 }
 
 const std::string nul_text("1\0\0002", 4);
+
+// What tells one file from another on its volume: a file written anew has another, even
+// under the same name.
+std::uint64_t file_id(const fs::path& p) {
+#ifdef _WIN32
+    const HANDLE h =
+        ::CreateFileW(p.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                      OPEN_EXISTING, 0, nullptr);
+    BY_HANDLE_FILE_INFORMATION info{};
+    const bool known = h != INVALID_HANDLE_VALUE && ::GetFileInformationByHandle(h, &info);
+    if (h != INVALID_HANDLE_VALUE)
+        ::CloseHandle(h);
+    return known ? (std::uint64_t{info.nFileIndexHigh} << 32 | info.nFileIndexLow) : 0;
+#else
+    struct stat st {};
+    return ::stat(p.c_str(), &st) == 0 ? static_cast<std::uint64_t>(st.st_ino) : 0;
+#endif
+}
 
 struct BadInput {
     const char* name;
@@ -72,10 +96,10 @@ TEST_P(BadInputs, ReadWithoutHarmAndSaveWholeOrRefuse) {
     const fs::path script = dir / "Slot4.n";
     qvtest::write_file(script, c.bytes);
     // An old time stamp, so that any write at the read shows even within the same second.
-    const timespec old_times[2] = {{1000000000, 0}, {1000000000, 0}};
-    ASSERT_EQ(::utimensat(AT_FDCWD, script.c_str(), old_times, 0), 0);
-    struct stat before {};
-    ASSERT_EQ(::stat(script.c_str(), &before), 0);
+    const fs::file_time_type old_time = fs::last_write_time(script) - std::chrono::hours(24 * 365 * 20);
+    fs::last_write_time(script, old_time);
+    const std::uint64_t id_before = file_id(script);
+    ASSERT_NE(id_before, 0u);
 
     qv::SaveScript store;
     qv::SaveValues values;
@@ -87,11 +111,8 @@ TEST_P(BadInputs, ReadWithoutHarmAndSaveWholeOrRefuse) {
     EXPECT_EQ(qvtest::read_file(script), c.after_read.value_or(c.bytes));
     if (!c.after_read) {
         // A script of three lines or more is only read: not even its time stamp changes.
-        struct stat after {};
-        ASSERT_EQ(::stat(script.c_str(), &after), 0);
-        EXPECT_EQ(after.st_ino, before.st_ino);
-        EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
-        EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+        EXPECT_EQ(file_id(script), id_before);
+        EXPECT_EQ(fs::last_write_time(script), old_time);
     }
 
     const std::string on_disk = qvtest::read_file(script);
@@ -132,6 +153,9 @@ TEST(BadInputFolder, AFolderNamedLikeAScriptIsNeitherReadNorWritten) {
 }
 
 TEST(BadInputPipe, APipeNamedLikeAScriptOrBackupIsRefusedWithoutWaiting) {
+#ifdef _WIN32
+    GTEST_SKIP() << "needs a named pipe in a folder (mkfifo) and fork; Windows has neither";
+#else
     qvtest::ScratchDir dir;
     const fs::path script = dir / "Slot4.n";
     const fs::path pipe = dir / "Slot5.n";
@@ -162,6 +186,7 @@ TEST(BadInputPipe, APipeNamedLikeAScriptOrBackupIsRefusedWithoutWaiting) {
     EXPECT_EQ(WEXITSTATUS(status), 0) << "checks that failed, as bits: " << WEXITSTATUS(status);
     EXPECT_EQ(qvtest::read_file(script), ".settimeofday 8\r\nb\r\nc\r\n");
     EXPECT_EQ(fs::status(pipe).type(), fs::file_type::fifo);
+#endif
 }
 
 } // namespace

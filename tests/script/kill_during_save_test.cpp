@@ -11,21 +11,26 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
 #include <optional>
 #include <random>
-#include <signal.h>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
+#ifndef _WIN32
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 extern char** environ;
+#endif
 
 namespace {
+
+#ifndef _WIN32
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
@@ -211,8 +216,14 @@ void print(const char* what, const KillTally& t) {
                 "was written %d\n",
                 what, t.kills, t.script_torn, t.backup_torn, t.temp_files_left);
 }
+#endif
+
+constexpr const char* no_kill = "spawns the saving program with posix_spawn and kills it with SIGKILL, both POSIX";
 
 TEST(KillDuringSave, ScriptAndBackupAreAlwaysWholeAndTheNextSaveWorks) {
+#ifdef _WIN32
+    GTEST_SKIP() << no_kill;
+#else
     KillHarness h;
     const KillTally t = h.run({"save", h.script().string(), h.backup().string()}, env_int("QV_KILLS", 300), false);
     print("save", t);
@@ -232,9 +243,13 @@ TEST(KillDuringSave, ScriptAndBackupAreAlwaysWholeAndTheNextSaveWorks) {
     EXPECT_EQ(qvtest::read_file(h.backup()), before);
     EXPECT_EQ(qvtest::read_file(h.script()), h.edited(0));
     EXPECT_TRUE(h.strays().empty()) << h.strays().size() << " left, the first " << h.strays().front();
+#endif
 }
 
 TEST(KillDuringSave, HarnessCatchesAWriterThatEmptiesTheFileFirst) {
+#ifdef _WIN32
+    GTEST_SKIP() << no_kill;
+#else
     KillHarness h;
     const fs::path a = h.folder().parent_path() / "a.bytes";
     const fs::path b = h.folder().parent_path() / "b.bytes";
@@ -244,6 +259,7 @@ TEST(KillDuringSave, HarnessCatchesAWriterThatEmptiesTheFileFirst) {
     print("naive", t);
     EXPECT_EQ(t.saves_failed, 0) << t.first_problem;
     EXPECT_GT(t.script_torn, 0) << "300 kills of a truncate-and-write save never found the script torn";
+#endif
 }
 
 } // namespace

@@ -11,23 +11,24 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
-#include <grp.h>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
+
+#ifndef _WIN32
+#include <grp.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <vector>
+#endif
 
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr uid_t nobody = 65534;
 
 using qv::BackupState;
 using qv::SaveStep;
@@ -35,6 +36,9 @@ using qv::SaveStep;
 qv::SaveOutcome save(qv::SaveScript& store, const fs::path& script, const fs::path& backup) {
     return qv::save_slot(store, qvtest::edited_values(0), script, backup, true);
 }
+
+#ifndef _WIN32
+constexpr uid_t nobody = 65534;
 
 // Runs `step` in a child process that first calls `restrict` (drops to another user, lowers a
 // limit) and hands back what `step` returned.
@@ -82,6 +86,7 @@ void become_nobody() {
     if (::setgroups(0, nullptr) != 0 || ::setgid(nobody) != 0 || ::setuid(nobody) != 0)
         _exit(2);
 }
+#endif
 
 // A save folder with a script of realistic size, read into the store, and an older backup.
 class SaveFolder {
@@ -101,12 +106,14 @@ public:
         script_before_ = qvtest::read_file(script());
         backup_before_ = qvtest::read_file(backup());
     }
+#ifndef _WIN32
     // Hands the folder and its files to the user `nobody`.
     void give_to_nobody() const {
         for (const fs::path& p : {folder_, script(), backup()})
             if (::chown(p.c_str(), nobody, nobody) != 0)
                 throw std::runtime_error("chown");
     }
+#endif
 
     // The save stopped at `step` with a reason, and left everything as it was: both files, and
     // no temporary file beside them. A script write that fails after the copy puts the earlier
@@ -140,6 +147,9 @@ private:
 class FullDisk : public testing::Test {
 protected:
     void SetUp() override {
+#ifdef _WIN32
+        GTEST_SKIP() << "fills a small tmpfs that it mounts as root; Windows has no such disk to make";
+#else
         if (::geteuid() != 0)
             GTEST_SKIP() << "mounting a small tmpfs needs root";
         mount_point_ = dir_ / "disk";
@@ -148,7 +158,9 @@ protected:
             GTEST_SKIP() << "cannot mount a tmpfs here: " << std::strerror(errno);
         mounted_ = true;
         folder_.emplace(mount_point_ / "save");
+#endif
     }
+#ifndef _WIN32
     void TearDown() override {
         folder_.reset();
         if (mounted_)
@@ -164,6 +176,9 @@ protected:
         ASSERT_EQ(::statvfs(mount_point_.c_str(), &st), 0);
         ASSERT_LE(static_cast<std::uintmax_t>(st.f_bavail) * st.f_frsize, free_bytes + st.f_frsize);
     }
+#else
+    void leave_free(std::uintmax_t) {}
+#endif
     std::uintmax_t script_size() const { return fs::file_size(folder_->script()); }
 
     qvtest::ScratchDir dir_;
@@ -176,7 +191,7 @@ TEST_F(FullDisk, BackupCopyFailsAndTheScriptIsNotWritten) {
     leave_free(script_size() / 2);
     const qv::SaveOutcome o = save(folder_->store, folder_->script(), folder_->backup());
     folder_->expect_failure_changed_nothing(o, SaveStep::backup_copy);
-    EXPECT_NE(o.reason.find("space"), std::string::npos) << o.reason;
+    EXPECT_EQ(o.error, std::errc::no_space_on_device) << o.reason;
 }
 
 TEST_F(FullDisk, ScriptWriteFailsAfterTheBackupWasMade) {
@@ -184,7 +199,7 @@ TEST_F(FullDisk, ScriptWriteFailsAfterTheBackupWasMade) {
     leave_free(script_size() + script_size() / 2);
     const qv::SaveOutcome o = save(folder_->store, folder_->script(), folder_->backup());
     folder_->expect_failure_changed_nothing(o, SaveStep::script_write);
-    EXPECT_NE(o.reason.find("space"), std::string::npos) << o.reason;
+    EXPECT_EQ(o.error, std::errc::no_space_on_device) << o.reason;
 
     // Once there is room again, the same store saves.
     fs::remove(folder_->folder() / "filler");
@@ -197,6 +212,9 @@ TEST_F(FullDisk, ScriptWriteFailsAfterTheBackupWasMade) {
 // ---- A file larger than the process may write (no root needed) -------------------------------
 
 TEST(FileSizeLimit, ScriptWriteFailsAndNothingIsCut) {
+#ifdef _WIN32
+    GTEST_SKIP() << "needs a file size limit (setrlimit) set in a forked child";
+#else
     qvtest::ScratchDir dir;
     SaveFolder f(dir / "save");
     const auto limit = static_cast<rlim_t>(fs::file_size(f.script()) / 2);
@@ -209,6 +227,7 @@ TEST(FileSizeLimit, ScriptWriteFailsAndNothingIsCut) {
         // A copy of the script would go over the limit as well, so the save is made without one.
         [&f] { return qv::save_slot(f.store, qvtest::edited_values(0), f.script(), f.backup(), false); });
     f.expect_failure_changed_nothing(o, SaveStep::script_write, false);
+#endif
 }
 
 // ---- Permissions: run as the user nobody where the test runs as root --------------------------
@@ -217,6 +236,7 @@ struct PermissionCase {
     const char* name;
     std::function<void(const SaveFolder&)> deny; // takes a permission away
     SaveStep fails_at;
+    const char* not_on_windows = nullptr; // why Windows cannot take this permission away
 };
 
 void PrintTo(const PermissionCase& c, std::ostream* os) { *os << c.name; }
@@ -226,6 +246,14 @@ class Permissions : public testing::TestWithParam<PermissionCase> {};
 TEST_P(Permissions, SaveFailsWithAReasonAndChangesNothing) {
     qvtest::ScratchDir dir;
     SaveFolder f(dir / "save");
+#ifdef _WIN32
+    // A read-only attribute refuses every user alike, so the save runs right here.
+    if (GetParam().not_on_windows)
+        GTEST_SKIP() << GetParam().not_on_windows;
+    GetParam().deny(f);
+    f.remember();
+    const qv::SaveOutcome o = save(f.store, f.script(), f.backup());
+#else
     std::function<void()> restrict = [] {};
     if (::geteuid() == 0) {
         f.give_to_nobody();
@@ -234,6 +262,7 @@ TEST_P(Permissions, SaveFailsWithAReasonAndChangesNothing) {
     GetParam().deny(f);
     f.remember();
     const qv::SaveOutcome o = in_child(restrict, [&f] { return save(f.store, f.script(), f.backup()); });
+#endif
     fs::permissions(f.folder(), fs::perms::owner_all, fs::perm_options::add);
     f.expect_failure_changed_nothing(o, GetParam().fails_at);
 }
@@ -248,7 +277,8 @@ const PermissionCase permission_cases[] = {
          fs::permissions(f.folder(), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                          fs::perm_options::remove);
      },
-     SaveStep::backup_copy},
+     SaveStep::backup_copy,
+     "a folder's read-only attribute does not keep new files out on Windows; only an access list would"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Save, Permissions, testing::ValuesIn(permission_cases),

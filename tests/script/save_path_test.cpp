@@ -10,7 +10,10 @@
 #include <filesystem>
 #include <ostream>
 #include <optional>
+
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 namespace {
 
@@ -31,7 +34,9 @@ std::string octal(perms p) {
     return text;
 }
 
+#ifndef _WIN32
 std::string mode_of(const fs::path& p) { return octal(fs::status(p).permissions()); }
+#endif
 
 struct ModeCase {
     perms script;
@@ -46,6 +51,9 @@ void PrintTo(const ModeCase& c, std::ostream* os) {
 class SaveKeepsModes : public testing::TestWithParam<ModeCase> {};
 
 TEST_P(SaveKeepsModes, NeitherFileBecomesMoreOpen) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows files have no POSIX permission bits nor a umask";
+#else
     const ModeCase& c = GetParam();
     qvtest::ScratchDir dir;
     const fs::path script = dir / "Slot1.n";
@@ -61,6 +69,7 @@ TEST_P(SaveKeepsModes, NeitherFileBecomesMoreOpen) {
     ::umask(old_mask);
     EXPECT_EQ(mode_of(script), octal(c.script));
     EXPECT_EQ(mode_of(backup), octal(c.backup_after));
+#endif
 }
 
 constexpr perms rw_owner = perms::owner_read | perms::owner_write;
@@ -75,6 +84,9 @@ INSTANTIATE_TEST_SUITE_P(
                     ModeCase{rw_owner, rw_owner | r_group | r_others, rw_owner | r_group | r_others}));
 
 TEST(SaveThroughLinks, LinkedScriptAndBackupStayLinksAndTheirTargetsChange) {
+#ifdef _WIN32
+    GTEST_SKIP() << "symbolic links need a privilege or developer mode on Windows, and Wine shows them as plain files";
+#else
     qvtest::ScratchDir dir;
     const fs::path real_script = dir / "elsewhere" / "Slot2.n";
     const fs::path real_backup = dir / "elsewhere" / "Slot2.bak";
@@ -92,6 +104,7 @@ TEST(SaveThroughLinks, LinkedScriptAndBackupStayLinksAndTheirTargetsChange) {
     EXPECT_EQ(qvtest::read_file(real_backup), original);
     EXPECT_NE(qvtest::read_file(real_script), original);
     EXPECT_NE(qvtest::read_file(real_script).find(".addcookie \"__objective\" \"Sail north\""), std::string::npos);
+#endif
 }
 
 TEST(SaveAfterAKilledSave, TemporaryFilesOfTheSameFilesGoOthersStay) {

@@ -1,7 +1,8 @@
 // Each step of replacing a file (flush, close, rename) made to fail in turn, for the backup copy
 // and for the script write. This program defines fsync, close and rename itself, so the calls
 // of the library linked into it come here first; a call on a temporary file that is armed to
-// fail returns EIO, every other call goes on to the system.
+// fail returns EIO, every other call goes on to the system. On Windows the library calls
+// kernel32, which a program cannot stand in for this way, so the tests skip there.
 #include "script/save_slot.h"
 #include "scratch_dir.h"
 #include "script_fixture.h"
@@ -12,10 +13,13 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
-#include <dlfcn.h>
 #include <filesystem>
 #include <ostream>
 #include <string>
+#include <system_error>
+
+#ifndef _WIN32
+#include <dlfcn.h>
 #include <unistd.h>
 
 namespace {
@@ -90,8 +94,12 @@ extern "C" int rename(const char* from, const char* to) {
     }
     return next(from, to);
 }
+#endif
 
 namespace {
+
+constexpr const char* no_stand_in = "makes fsync, close and rename fail by defining them in the test program (dlsym "
+                                    "RTLD_NEXT); the Windows calls of the library cannot be stood in for so";
 
 namespace fs = std::filesystem;
 
@@ -114,7 +122,9 @@ protected:
         qv::SaveValues values;
         store.open_save(script, values);
     }
+#ifndef _WIN32
     void TearDown() override { failing_temp = nullptr; }
+#endif
 
     qv::SaveOutcome save() { return qv::save_slot(store, qvtest::edited_values(0), script, backup, true); }
     void expect_no_strays() const {
@@ -132,6 +142,9 @@ protected:
 class StepFails : public StepFailsBase, public testing::WithParamInterface<StepCase> {};
 
 TEST_P(StepFails, SaveReportsTheSystemErrorAndChangesNothing) {
+#ifdef _WIN32
+    GTEST_SKIP() << no_stand_in;
+#else
     const StepCase& c = GetParam();
     failing_call = c.call;
     failing_temp = c.in_backup ? ".Slot5.bak.qvtmp-" : ".Slot5.n.qvtmp-";
@@ -139,7 +152,7 @@ TEST_P(StepFails, SaveReportsTheSystemErrorAndChangesNothing) {
     failing_temp = nullptr;
 
     EXPECT_EQ(o.failed, c.in_backup ? SaveStep::backup_copy : SaveStep::script_write);
-    EXPECT_NE(o.reason.find(std::strerror(EIO)), std::string::npos) << o.reason;
+    EXPECT_EQ(o.error, std::errc::io_error) << o.reason;
     EXPECT_EQ(o.backup, c.in_backup ? BackupState::untouched : BackupState::put_back) << o.backup_reason;
     EXPECT_EQ(qvtest::read_file(script), original);
     EXPECT_EQ(qvtest::read_file(backup), "an older backup\r\n");
@@ -149,6 +162,7 @@ TEST_P(StepFails, SaveReportsTheSystemErrorAndChangesNothing) {
     ASSERT_TRUE(save());
     EXPECT_EQ(qvtest::read_file(backup), original);
     EXPECT_NE(qvtest::read_file(script), original);
+#endif
 }
 
 INSTANTIATE_TEST_SUITE_P(Save, StepFails,
@@ -162,6 +176,9 @@ INSTANTIATE_TEST_SUITE_P(Save, StepFails,
 // The script write fails, and so does putting the earlier backup back: the save says so, and the
 // backup holds the script as it is on disk, which is still whole.
 TEST_F(StepFailsBase, ABackupThatCannotBePutBackIsReported) {
+#ifdef _WIN32
+    GTEST_SKIP() << no_stand_in;
+#else
     failing_call = "rename";
     failing_temp = ".Slot5.n.qvtmp-";
     failing_after_backup_copy = true;
@@ -172,10 +189,11 @@ TEST_F(StepFailsBase, ABackupThatCannotBePutBackIsReported) {
 
     EXPECT_EQ(o.failed, SaveStep::script_write);
     EXPECT_EQ(o.backup, BackupState::not_put_back);
-    EXPECT_NE(o.backup_reason.find(std::strerror(EIO)), std::string::npos) << o.backup_reason;
+    EXPECT_EQ(o.backup_error, std::errc::io_error) << o.backup_reason;
     EXPECT_EQ(qvtest::read_file(script), original);
     EXPECT_EQ(qvtest::read_file(backup), original);
     expect_no_strays();
+#endif
 }
 
 } // namespace

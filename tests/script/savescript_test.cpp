@@ -426,9 +426,9 @@ INSTANTIATE_TEST_SUITE_P(Texts, InstrtCases,
                                            InstrtCase{"abcd", 1, "de", 0}));
 
 TEST(Instrt, DistanceBeyond16BitsCountsAsNone) {
-    const std::string far = std::string(40000, 'x') + " ";
-    EXPECT_EQ(qv::Instrt(far, 1, " "), 0);
-    EXPECT_EQ(qv::Instrt(far, 32767, " "), 7234);
+    const std::string distant = std::string(40000, 'x') + " ";
+    EXPECT_EQ(qv::Instrt(distant, 1, " "), 0);
+    EXPECT_EQ(qv::Instrt(distant, 32767, " "), 7234);
 }
 
 TEST(Findprobvalue, TakesTheTextAfterTheLastKeyAndOneSeparator) {
