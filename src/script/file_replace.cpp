@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <fstream>
 #include <random>
 #include <system_error>
 
@@ -354,50 +353,73 @@ std::error_code errno_code() {
     return {errno != 0 ? errno : EIO, std::generic_category()};
 }
 
-// Reads the file whole. A folder is no file to read, though some systems let one open it; nor
-// is a pipe or a device, whose opening or reading can wait forever. Whatever else keeps the file
-// from being read (it is missing, or may not be read) is for the opening to tell.
+// Why what `st` describes is no file to read: a folder, though the system lets one open it, or
+// a pipe or a device, whose opening or reading can wait forever or do something.
+std::error_code not_ordinary(const struct stat& st) {
+    if (S_ISREG(st.st_mode))
+        return {};
+    return std::make_error_code(S_ISDIR(st.st_mode) ? std::errc::is_a_directory : std::errc::invalid_argument);
+}
+
+// Opens `path` for reading if it is an ordinary file: looked at before it is opened, and once
+// more after, in case it was swapped in between (opened without waiting, so a pipe cannot hold it).
+std::error_code open_ordinary(const fs::path& path, int& fd) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0)
+        return errno_code();
+    if (const auto ec = not_ordinary(st))
+        return ec;
+    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0)
+        return errno_code();
+    std::error_code ec = ::fstat(fd, &st) != 0 ? errno_code() : not_ordinary(st);
+    if (ec) {
+        ::close(fd);
+        fd = -1;
+    }
+    return ec;
+}
+
+// Reads the file whole, with the same system calls that write files.
 std::error_code read_whole(const fs::path& path, std::string& bytes) {
     bytes.clear();
-    std::error_code ec;
-    const fs::file_type type = fs::status(path, ec).type();
-    if (type == fs::file_type::directory)
-        return std::make_error_code(std::errc::is_a_directory);
-    if (type != fs::file_type::regular && type != fs::file_type::not_found && type != fs::file_type::none)
-        return std::make_error_code(std::errc::invalid_argument);
-    errno = 0;
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    int fd = -1;
+    if (const auto ec = open_ordinary(path, fd))
+        return ec;
+    const struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
         return errno_code();
-    // The size is only a hint for one big read; whatever follows it is read on until the end.
-    if (const auto size = fs::file_size(path, ec); !ec && size > 0) {
-        bytes.resize(size);
-        in.read(bytes.data(), static_cast<std::streamsize>(size));
-        bytes.resize(static_cast<std::size_t>(in.gcount()));
+    // The size is only a hint: one byte more lets the first read find the end, and whatever
+    // follows the size is read on until the end.
+    bytes.resize(static_cast<std::size_t>(std::max<off_t>(st.st_size, 0)) + 1);
+    std::size_t filled = 0;
+    for (;;) {
+        if (filled == bytes.size())
+            bytes.resize(bytes.size() * 2);
+        const ssize_t n = ::read(fd, bytes.data() + filled, bytes.size() - filled);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            const auto ec = errno_code();
+            bytes.clear();
+            return ec;
+        }
+        if (n == 0)
+            break;
+        filled += static_cast<std::size_t>(n);
     }
-    char chunk[1 << 14];
-    while (in) {
-        in.read(chunk, sizeof chunk);
-        bytes.append(chunk, static_cast<std::size_t>(in.gcount()));
-    }
-    if (in.bad()) {
-        bytes.clear();
-        return errno_code();
-    }
+    bytes.resize(filled);
     return {};
 }
 
-// True when `path` is an ordinary file that opens for reading. A folder cannot be read, and
-// opening a pipe could wait forever.
+// True when `path` is an ordinary file that opens for reading.
 bool can_read(const fs::path& path) {
-    std::error_code ec;
-    if (!fs::is_regular_file(path, ec))
-        return false;
-    std::ifstream in(path, std::ios::binary);
-    if (!in.is_open())
-        return false;
-    in.close();
-    return !in.fail();
+    int fd = -1;
+    return !open_ordinary(path, fd) && ::close(fd) == 0;
 }
 
 bool absent(const fs::path& path) {
@@ -482,9 +504,11 @@ FileResult replace_resolved(const fs::path& file, std::string_view bytes, fs::pe
         bytes.remove_prefix(static_cast<std::size_t>(n));
     }
     if (exists) {
-        // Keep the owner where we may (as root), then the permission bits exactly.
-        if ((st.st_uid != ::geteuid() || st.st_gid != ::getegid()) && ::fchown(temp.fd, st.st_uid, st.st_gid) != 0) {
-            // Not allowed for an ordinary user: the file then becomes that user's, as any new file would.
+        // Keep the owner where we may, then the permission bits exactly. Only root may give a file
+        // away; for anyone else the file becomes theirs, as any new file would, so the change of
+        // owner is a best effort and its failure no reason to fail the save.
+        if (st.st_uid != ::geteuid() || st.st_gid != ::getegid()) {
+            [[maybe_unused]] const bool owner_kept = ::fchown(temp.fd, st.st_uid, st.st_gid) == 0;
         }
         if (::fchmod(temp.fd, st.st_mode & 0777) != 0)
             return failure(FileStage::write, no_write, errno_code());
