@@ -26,7 +26,7 @@ enum class FileStage {
 // `reason` is a sentence a user understands, ending with the system's own error text (or, when
 // another program holds the file open, naming the file). `error` and `stage` say the same for
 // code that acts on a failure: the system's error code and the step that failed.
-struct FileResult {
+struct [[nodiscard]] FileResult {
     bool ok = true;
     std::string reason;
     std::error_code error;
