@@ -80,10 +80,7 @@ struct ReadCase {
 };
 
 // Cases print by name, so test listings stay readable.
-template <typename Case>
-auto operator<<(std::ostream& os, const Case& c) -> decltype(c.name, os) {
-    return os << c.name;
-}
+void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.name; }
 
 class ReadValues : public ScriptTest, public ::testing::WithParamInterface<ReadCase> {};
 
@@ -169,6 +166,8 @@ struct LineCase {
     std::vector<std::string> lines;
 };
 
+void PrintTo(const LineCase& c, std::ostream* os) { *os << c.name; }
+
 class LineRules : public ScriptTest, public ::testing::WithParamInterface<LineCase> {};
 
 TEST_P(LineRules, StoresTheLinesRaw) {
@@ -195,6 +194,8 @@ struct RewriteCase {
     std::string after;
     std::vector<std::string> lines;
 };
+
+void PrintTo(const RewriteCase& c, std::ostream* os) { *os << c.name; }
 
 class Rewrite : public ScriptTest, public ::testing::WithParamInterface<RewriteCase> {};
 
@@ -281,6 +282,8 @@ struct WriteCase {
     void (*edit)(SaveValues&);
     std::vector<std::string> written;
 };
+
+void PrintTo(const WriteCase& c, std::ostream* os) { *os << c.name; }
 
 class WriteLines : public ScriptTest, public ::testing::WithParamInterface<WriteCase> {};
 
