@@ -18,7 +18,7 @@ else
         qt6-base-dev qt6-base-dev-tools libgl1-mesa-dev
         libgtest-dev libgmock-dev libbenchmark-dev
         fonts-liberation
-        clang libclang-rt-14-dev
+        clang libclang-rt-14-dev clang-format
     )
 fi
 

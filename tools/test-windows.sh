@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
-# Runs the cross-compiled tests of a Windows build folder under Wine: starts the build folder's
-# own Wine prefix once, runs CTest (whose test programs start under Wine through the build's
-# emulator setting), then stops that prefix's wineserver whatever the tests did.
+# Runs the cross-compiled tests of the Windows build (preset "windows") under Wine: starts the
+# build folder's own Wine prefix once, runs CTest (whose test programs start under Wine through
+# the build's emulator setting), then stops that prefix's wineserver whatever the tests did.
+# Arguments go to CTest.
 set -euo pipefail
-build=${1:?usage: test-windows.sh BUILD_FOLDER [ctest arguments...]}
-shift
-build=$(cd "$build" && pwd)
+cd "$(dirname "$0")/.."
+build=$PWD/build-windows
 
 wine_dir=/usr/lib/wine
 for tool in wine64 wineserver; do
@@ -34,4 +34,4 @@ if ! "$wine_dir/wine64" wineboot -i >"$build/wineboot.log" 2>&1; then
     exit 1
 fi
 
-ctest --test-dir "$build" --output-on-failure "$@"
+ctest --preset windows "$@"
