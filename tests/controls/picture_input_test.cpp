@@ -44,12 +44,19 @@ constexpr int width_at = 18;
 constexpr int height_at = 22;
 constexpr int compression_at = 30;
 
+// A header field of a BMP and the value to set it to.
+struct Field {
+    int at;
+    qint32 value;
+};
+
 // The good BMP with these header fields set.
-QByteArray patched(std::initializer_list<std::pair<int, qint32>> fields) {
+template <class... F>
+QByteArray patched(const F&... fields) {
     QByteArray b = good_bmp();
-    for (const auto& [at, value] : fields)
+    for (const Field& f : {fields...})
         for (int i = 0; i < 4; ++i)
-            b[at + i] = static_cast<char>((static_cast<quint32>(value) >> (8 * i)) & 0xFF);
+            b[f.at + i] = static_cast<char>((static_cast<quint32>(f.value) >> (8 * i)) & 0xFF);
     return b;
 }
 
@@ -91,13 +98,13 @@ const PictureCase picture_cases[] = {
     {"CutAfterTheHeader", [] { return good_bmp().left(60); }},
     {"CutInThePixels", [] { return good_bmp().left(good_bmp().size() / 2); }},
     {"CutByOneByte", [] { return good_bmp().chopped(1); }},
-    {"EnormousWidthAndHeight", [] { return patched({{width_at, 100000}, {height_at, 100000}}); }},
-    {"WidthOverTheSideLimit", [] { return patched({{width_at, 16385}}); }},
-    {"HeightOverTheSideLimit", [] { return patched({{height_at, 16385}}); }},
-    {"TooManyPixelsWithinTheSideLimit", [] { return patched({{width_at, 16384}, {height_at, 16384}}); }},
-    {"EnormousTopDownHeight", [] { return patched({{height_at, -100000}}); }},
-    {"ZeroWidth", [] { return patched({{width_at, 0}}); }},
-    {"UnknownCompression", [] { return patched({{compression_at, 77}}); }},
+    {"EnormousWidthAndHeight", [] { return patched(Field(width_at, 100000), Field(height_at, 100000)); }},
+    {"WidthOverTheSideLimit", [] { return patched(Field(width_at, 16385)); }},
+    {"HeightOverTheSideLimit", [] { return patched(Field(height_at, 16385)); }},
+    {"TooManyPixelsWithinTheSideLimit", [] { return patched(Field(width_at, 16384), Field(height_at, 16384)); }},
+    {"EnormousTopDownHeight", [] { return patched(Field(height_at, -100000)); }},
+    {"ZeroWidth", [] { return patched(Field(width_at, 0)); }},
+    {"UnknownCompression", [] { return patched(Field(compression_at, 77)); }},
     {"PixelsOnly", [] { return good_bmp().mid(54); }},
     {"PngClaimingAnEnormousSize", [] { return png_claiming(100000, 100000); }},
 };
