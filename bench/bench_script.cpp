@@ -10,8 +10,8 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
-#include <stdexcept>
 #include <fstream>
+#include <stdexcept>
 #include <string>
 #include <unistd.h>
 
@@ -62,9 +62,7 @@ struct Files {
     ~Files() { fs::remove_all(folder); }
 };
 
-double seconds_since(Clock::time_point t) {
-    return std::chrono::duration<double>(Clock::now() - t).count();
-}
+double seconds_since(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
 
 // The least a reader must do: load the file whole and find its line ends.
 std::size_t read_floor(const fs::path& p) {
@@ -72,8 +70,9 @@ std::size_t read_floor(const fs::path& p) {
     std::string text(fs::file_size(p), '\0');
     in.read(text.data(), static_cast<std::streamsize>(text.size()));
     std::size_t ends = 0;
-    for (const char* at = text.data(); (at = static_cast<const char*>(std::memchr(at, '\r', static_cast<std::size_t>(
-                                            text.data() + text.size() - at)))) != nullptr;
+    for (const char* at = text.data();
+         (at = static_cast<const char*>(
+              std::memchr(at, '\r', static_cast<std::size_t>(text.data() + text.size() - at)))) != nullptr;
          ++at)
         ++ends;
     return ends;

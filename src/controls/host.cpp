@@ -35,13 +35,13 @@ QColor resolveColor(OleColor colour, const QWidget* w) {
     if (colour & 0x80000000u) {
         const QPalette palette = w ? w->palette() : QApplication::palette();
         switch (colour & 0xFFu) {
-        case 0x05: return palette.color(QPalette::Base);       // window background
-        case 0x08: return palette.color(QPalette::Text);       // window text
-        case 0x0F: return palette.color(QPalette::Button);     // button face
-        case 0x10: return palette.color(QPalette::Dark);       // button shadow
+        case 0x05: return palette.color(QPalette::Base);                     // window background
+        case 0x08: return palette.color(QPalette::Text);                     // window text
+        case 0x0F: return palette.color(QPalette::Button);                   // button face
+        case 0x10: return palette.color(QPalette::Dark);                     // button shadow
         case 0x11: return palette.color(QPalette::Disabled, QPalette::Text); // grey text
-        case 0x12: return palette.color(QPalette::ButtonText); // button text
-        case 0x14: return palette.color(QPalette::Light);      // button highlight
+        case 0x12: return palette.color(QPalette::ButtonText);               // button text
+        case 0x14: return palette.color(QPalette::Light);                    // button highlight
         default: return QColor(Qt::black);
         }
     }
@@ -143,8 +143,8 @@ void setAmbient(QWidget& container, AmbientProperties ambient) {
     if (!ambient.Font) {
         ambient.Font = defaultFont();
     }
-    auto* holder = container.findChild<AmbientHolder*>(QString::fromLatin1(kAmbientProperty),
-                                                       Qt::FindDirectChildrenOnly);
+    auto* holder =
+        container.findChild<AmbientHolder*>(QString::fromLatin1(kAmbientProperty), Qt::FindDirectChildrenOnly);
     if (holder) {
         holder->ambient = std::move(ambient);
     } else {
@@ -154,8 +154,8 @@ void setAmbient(QWidget& container, AmbientProperties ambient) {
 
 AmbientProperties ambientFor(const QWidget& w) {
     for (const QWidget* p = &w; p; p = p->parentWidget()) {
-        if (const auto* holder = p->findChild<const AmbientHolder*>(QString::fromLatin1(kAmbientProperty),
-                                                                    Qt::FindDirectChildrenOnly)) {
+        if (const auto* holder =
+                p->findChild<const AmbientHolder*>(QString::fromLatin1(kAmbientProperty), Qt::FindDirectChildrenOnly)) {
             return holder->ambient;
         }
     }

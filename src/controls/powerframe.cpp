@@ -31,23 +31,23 @@ constexpr Coord h(float v) { return {Coord::From::H, v}; }
 
 // The eight lines of the etched border; the single-line styles draw lines 1, 3, 6 and 8 of them.
 constexpr std::array<BorderLine, 8> kEtchedLines{{
-    {fixed(0), fixed(100), fixed(0), h(-20)},      // left, outer
-    {fixed(10), fixed(110), fixed(10), h(-20)},    // left, inner
-    {fixed(0), fixed(100), w(-20), fixed(100)},    // top, outer
-    {fixed(10), fixed(120), w(-20), fixed(120)},   // top, inner
-    {w(-40), fixed(100), w(-40), h(-40)},          // right, inner
-    {w(-30), fixed(110), w(-30), h(-20)},          // right, outer
-    {fixed(0), h(-40), w(-30), h(-40)},            // bottom, inner
-    {fixed(0), h(-30), w(-30), h(-30)},            // bottom, outer
+    {fixed(0), fixed(100), fixed(0), h(-20)},    // left, outer
+    {fixed(10), fixed(110), fixed(10), h(-20)},  // left, inner
+    {fixed(0), fixed(100), w(-20), fixed(100)},  // top, outer
+    {fixed(10), fixed(120), w(-20), fixed(120)}, // top, inner
+    {w(-40), fixed(100), w(-40), h(-40)},        // right, inner
+    {w(-30), fixed(110), w(-30), h(-20)},        // right, outer
+    {fixed(0), h(-40), w(-30), h(-40)},          // bottom, inner
+    {fixed(0), h(-30), w(-30), h(-30)},          // bottom, outer
 }};
 constexpr std::array<OleColor, 8> kEtchedColors{kGrey, kWhite, kGrey, kWhite, kGrey, kWhite, kGrey, kWhite};
 
 constexpr std::array<int, 4> kSingleLines{0, 2, 5, 7}; // left, top, right, bottom
 // Colours of left, top, right and bottom for styles 1 to 4.
 constexpr std::array<std::array<OleColor, 4>, 4> kSingleColors{{
-    {kGrey, kGrey, kWhite, kWhite},                 // sunken
-    {kWhite, kWhite, kGrey, kGrey},                 // raised
-    {kBlack, kBlack, kBlack, kBlack},               // black
+    {kGrey, kGrey, kWhite, kWhite},                   // sunken
+    {kWhite, kWhite, kGrey, kGrey},                   // raised
+    {kBlack, kBlack, kBlack, kBlack},                 // black
     {kLightGrey, kLightGrey, kLightGrey, kLightGrey}, // lightgrey
 }};
 
@@ -169,8 +169,8 @@ void Powerframe::setstyle(std::int32_t New_setstyle) {
     pct_->Refresh();
     // A style beyond 16 bits is kept at the nearest 16-bit value, which draws no border either, so that a
     // later DrawStyle write repaints the same (empty) border instead of raising or picking another style.
-    m_laststyle = static_cast<std::int16_t>(std::clamp<std::int32_t>(New_setstyle, std::numeric_limits<std::int16_t>::min(),
-                                                                     std::numeric_limits<std::int16_t>::max()));
+    m_laststyle = static_cast<std::int16_t>(std::clamp<std::int32_t>(
+        New_setstyle, std::numeric_limits<std::int16_t>::min(), std::numeric_limits<std::int16_t>::max()));
 }
 
 OleColor Powerframe::BackColor() const { return pct_->BackColor(); }

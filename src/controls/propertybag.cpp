@@ -10,9 +10,7 @@ namespace qv {
 
 namespace {
 
-template <class... Ts> struct Overloaded : Ts... {
-    using Ts::operator()...;
-};
+template <class... Ts> struct Overloaded : Ts... { using Ts::operator()...; };
 
 // The number a value stands for, when it is one (Boolean True is -1, as the forms runtime counts it).
 std::optional<double> numberOf(const PropertyValue& v) {

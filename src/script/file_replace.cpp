@@ -58,9 +58,7 @@ fs::path temp_name_beside(const fs::path& file) {
 }
 
 // The folder that holds `file`.
-fs::path folder_of(const fs::path& file) {
-    return file.has_parent_path() ? file.parent_path() : fs::path(".");
-}
+fs::path folder_of(const fs::path& file) { return file.has_parent_path() ? file.parent_path() : fs::path("."); }
 
 constexpr std::string_view not_writable = "The file is read-only or may not be written";
 constexpr std::string_view no_file = "The path does not name an ordinary file";
@@ -72,13 +70,9 @@ constexpr std::string_view no_rename = "Could not put the new content in place (
 
 #ifdef _WIN32
 
-std::error_code win_error(DWORD code) {
-    return {static_cast<int>(code), std::system_category()};
-}
+std::error_code win_error(DWORD code) { return {static_cast<int>(code), std::system_category()}; }
 
-std::error_code last_error() {
-    return win_error(::GetLastError());
-}
+std::error_code last_error() { return win_error(::GetLastError()); }
 
 // `p` as every Windows call here is given it: absolute, and from the classic length limit on in
 // the extended form (\\?\), which reaches to some 32,000 characters. That form is taken
@@ -213,9 +207,7 @@ constexpr auto hold_wait = std::chrono::milliseconds(1500);
 constexpr auto hold_poll = std::chrono::milliseconds(50);
 
 // The file is open in another program that does not share it for what is asked.
-bool held_open(DWORD err) {
-    return err == ERROR_SHARING_VIOLATION || err == ERROR_LOCK_VIOLATION;
-}
+bool held_open(DWORD err) { return err == ERROR_SHARING_VIOLATION || err == ERROR_LOCK_VIOLATION; }
 
 // Runs `attempt`, which returns ERROR_SUCCESS or the error that kept it from working, again while
 // it fails with an error that `passes` says may go away, until hold_wait has gone by.
@@ -349,9 +341,7 @@ FileResult replace_resolved(const fs::path& file, std::string_view bytes, fs::pe
 
 #else
 
-std::error_code errno_code() {
-    return {errno != 0 ? errno : EIO, std::generic_category()};
-}
+std::error_code errno_code() { return {errno != 0 ? errno : EIO, std::generic_category()}; }
 
 // Why what `st` describes is no file to read: a folder, though the system lets one open it, or
 // a pipe or a device, whose opening or reading can wait forever or do something.
@@ -541,13 +531,9 @@ FileResult read_whole_file(const std::filesystem::path& path, std::string& bytes
     return FileResult::success();
 }
 
-bool can_read_file(const std::filesystem::path& path) {
-    return can_read(path);
-}
+bool can_read_file(const std::filesystem::path& path) { return can_read(path); }
 
-bool is_absent(const std::filesystem::path& path) {
-    return absent(path);
-}
+bool is_absent(const std::filesystem::path& path) { return absent(path); }
 
 FileResult remove_file(const std::filesystem::path& path) {
     if (const auto ec = remove_one(path))
@@ -556,9 +542,7 @@ FileResult remove_file(const std::filesystem::path& path) {
 }
 
 #ifdef _WIN32
-std::wstring windows_path(const std::filesystem::path& path) {
-    return win_path(path);
-}
+std::wstring windows_path(const std::filesystem::path& path) { return win_path(path); }
 #endif
 
 namespace {

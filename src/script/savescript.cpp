@@ -309,9 +309,7 @@ std::int16_t Instrt(std::string_view Stringg, std::int16_t Start, std::string_vi
     return d > static_cast<std::size_t>(maxlinecount) ? 0 : static_cast<std::int16_t>(d);
 }
 
-bool Fileexist(const std::filesystem::path& File) {
-    return can_read_file(File);
-}
+bool Fileexist(const std::filesystem::path& File) { return can_read_file(File); }
 
 std::string Findprobvalue(std::string_view Stringg, std::string_view Prob) {
     if (Stringg.empty())

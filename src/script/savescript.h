@@ -15,7 +15,7 @@ namespace qv {
 // Where a line stands in the script; decides which command prefixes count there.
 enum section : int { sectmain = 0, sectchar = 1, sectisland = 2, sectdone = 3 };
 
-inline constexpr int maxstoredlines = 10000;       // savelines holds lines 1 to 10,000
+inline constexpr int maxstoredlines = 10000;        // savelines holds lines 1 to 10,000
 inline constexpr std::int16_t maxlinecount = 32767; // linecount stops counting here
 
 // The line store: the lines of the savegame read last, from one read to the next save.

@@ -46,9 +46,9 @@ enum class TextField {
 };
 
 inline constexpr TextField text_fields[] = {
-    TextField::timeofday,   TextField::objective,   TextField::energy,      TextField::maxenergy,
-    TextField::charpos_x,   TextField::charpos_y,   TextField::charpos_z,   TextField::maxartefacts,
-    TextField::chardir,     TextField::islandpos_x, TextField::islandpos_y, TextField::islandpos_z,
+    TextField::timeofday, TextField::objective,   TextField::energy,      TextField::maxenergy,
+    TextField::charpos_x, TextField::charpos_y,   TextField::charpos_z,   TextField::maxartefacts,
+    TextField::chardir,   TextField::islandpos_x, TextField::islandpos_y, TextField::islandpos_z,
     TextField::islanddir,
 };
 

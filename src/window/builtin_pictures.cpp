@@ -14,13 +14,10 @@ QImage placeholder_picture() {
 }
 
 QImage icon_picture() {
-    static const QImage image =
-        QImage(QStringLiteral(":/pictures/icon.png")).convertToFormat(QImage::Format_ARGB32);
+    static const QImage image = QImage(QStringLiteral(":/pictures/icon.png")).convertToFormat(QImage::Format_ARGB32);
     return image;
 }
 
-QIcon window_icon() {
-    return QIcon(QPixmap::fromImage(icon_picture()));
-}
+QIcon window_icon() { return QIcon(QPixmap::fromImage(icon_picture())); }
 
 } // namespace qv

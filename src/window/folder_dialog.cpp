@@ -21,8 +21,6 @@ QString BrowseForFolder(const QString& title, QWidget* owner) {
     return QDir::toNativeSeparators(QFileDialog::getExistingDirectory(owner, title));
 }
 
-FolderDialogHandler setFolderDialogHandler(FolderDialogHandler h) {
-    return std::exchange(handler(), std::move(h));
-}
+FolderDialogHandler setFolderDialogHandler(FolderDialogHandler h) { return std::exchange(handler(), std::move(h)); }
 
 } // namespace qv

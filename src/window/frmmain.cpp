@@ -103,9 +103,7 @@ QString save_message(const SaveOutcome& outcome, const QString& script, const QS
 
 } // namespace
 
-frmmain::frmmain(QString programdir, QWidget* parent) : QWidget(parent), programdir_(std::move(programdir)) {
-    build();
-}
+frmmain::frmmain(QString programdir, QWidget* parent) : QWidget(parent), programdir_(std::move(programdir)) { build(); }
 
 frmmain::~frmmain() = default;
 
@@ -131,13 +129,9 @@ bool frmmain::store_gamepath() {
     return stored.ok;
 }
 
-QString frmmain::folder_prompt() const {
-    return lang_ == QLatin1String("Ger") ? german_prompt : english_prompt;
-}
+QString frmmain::folder_prompt() const { return lang_ == QLatin1String("Ger") ? german_prompt : english_prompt; }
 
-void frmmain::ShowPathDialog(const QString& Titel) {
-    pickedpath_ = BrowseForFolder(Titel, dialog_owner());
-}
+void frmmain::ShowPathDialog(const QString& Titel) { pickedpath_ = BrowseForFolder(Titel, dialog_owner()); }
 
 QWidget* frmmain::dialog_owner() {
     // At the first run no window is shown: the dialogs then stand alone, centred on the screen.
@@ -159,7 +153,8 @@ void frmmain::getlang() {
 void frmmain::Loadsavegamepics() {
     for (std::int16_t slot = 1; slot <= quicksaveslot; ++slot) {
         try {
-            imgsave_[static_cast<std::size_t>(slot - 1)]->Picture(LoadPicture(slotfile(gamepath_, slot, QStringLiteral(".bmp"))));
+            imgsave_[static_cast<std::size_t>(slot - 1)]->Picture(
+                LoadPicture(slotfile(gamepath_, slot, QStringLiteral(".bmp"))));
         } catch (const HostError&) {
             // A slot without a readable picture keeps the one it shows.
         }
@@ -179,9 +174,7 @@ void frmmain::imgsave_MouseUp(std::int16_t Index, std::int16_t /*Button*/, std::
     cmdloadback_->setEnabled(Fileexist(fs_path(slotfile(gamepath_, curslot_, QStringLiteral(".bak")))));
 }
 
-void frmmain::cmdloadback_Click() {
-    read_into_fields(fs_path(slotfile(gamepath_, curslot_, QStringLiteral(".bak"))));
-}
+void frmmain::cmdloadback_Click() { read_into_fields(fs_path(slotfile(gamepath_, curslot_, QStringLiteral(".bak")))); }
 
 void frmmain::read_into_fields(const std::filesystem::path& file) {
     gather_fields();
@@ -193,8 +186,7 @@ void frmmain::cmdsave_Click() {
     gather_fields();
     const QString script = slotfile(gamepath_, curslot_, QStringLiteral(".n"));
     const QString backup = slotfile(gamepath_, curslot_, QStringLiteral(".bak"));
-    const SaveOutcome outcome =
-        save_slot(script_, values_, fs_path(script), fs_path(backup), chkback_->isChecked());
+    const SaveOutcome outcome = save_slot(script_, values_, fs_path(script), fs_path(backup), chkback_->isChecked());
     if (!outcome)
         MsgBox(save_message(outcome, script, backup), dialog_owner());
 }
@@ -224,9 +216,7 @@ void frmmain::mnusellang_Click() {
     // The item is never available; there is no language choice.
 }
 
-void frmmain::mnuend_Click() {
-    close();
-}
+void frmmain::mnuend_Click() { close(); }
 
 void frmmain::showEvent(QShowEvent* event) {
     if (!centred_ && !event->spontaneous()) {

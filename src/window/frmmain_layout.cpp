@@ -32,7 +32,7 @@ struct Row {
     const char* name;
     const char* container; // "" is the window's client area
     TwipsRect at;
-    const char* text;      // caption or design text
+    const char* text; // caption or design text
     int tabindex;
 };
 
@@ -89,14 +89,12 @@ constexpr OleColor blue = 0x00FF0000;
 
 // The slot grid: seven cells a row, cell k showing slot k + 1; cell k has tab index k + 1 but
 // the quicksave's, which has 26.
-TwipsRect cell_at(int k) {
-    return {120.0f + 1080 * (k % 7), 240.0f + 1080 * (k / 7), 975, 1095};
-}
+TwipsRect cell_at(int k) { return {120.0f + 1080 * (k % 7), 240.0f + 1080 * (k / 7), 975, 1095}; }
 int cell_tabindex(int k) { return k == 20 ? 26 : k + 1; }
 
 const Row& row_named(const QString& name) {
-    const auto it = std::find_if(std::begin(design), std::end(design),
-                                 [&](const Row& r) { return name == QLatin1String(r.name); });
+    const auto it =
+        std::find_if(std::begin(design), std::end(design), [&](const Row& r) { return name == QLatin1String(r.name); });
     if (it == std::end(design))
         throw std::out_of_range("no control " + name.toStdString());
     return *it;
@@ -154,8 +152,7 @@ QWidget* make_control(const Row& row, QWidget& parent) {
 
 // The control `name` of the design as the kind of widget the window uses it as. A table that
 // makes it another kind is a fault of the design: the window is not built.
-template <class T>
-T* control(const std::map<QString, QWidget*>& named, const QString& name) {
+template <class T> T* control(const std::map<QString, QWidget*>& named, const QString& name) {
     T* typed = qobject_cast<T*>(named.at(name));
     if (!typed)
         throw std::logic_error("the control " + name.toStdString() + " is not a " + T::staticMetaObject.className());
@@ -286,7 +283,8 @@ void frmmain::build() {
             chain.push_back(w);
     for (std::size_t i = 1; i < chain.size(); ++i)
         setTabOrder(chain[i - 1], chain[i]);
-    const auto first = std::find_if(chain.begin(), chain.end(), [](QWidget* w) { return w->isEnabled() && !w->isHidden(); });
+    const auto first =
+        std::find_if(chain.begin(), chain.end(), [](QWidget* w) { return w->isEnabled() && !w->isHidden(); });
     if (first != chain.end())
         (*first)->setFocus();
 }

@@ -12,7 +12,8 @@ namespace qv {
 
 // The first field of a settings file's text: leading blanks skipped; a field that opens
 // with a double quote runs to the next double quote (commas and blanks inside belong to
-// it, and a doubled quote inside stands for one quote); any other runs to the first comma or the end of the first line (CR LF or a lone CR).
+// it, and a doubled quote inside stands for one quote); any other runs to the first comma or the end of the first line
+// (CR LF or a lone CR).
 std::string first_field(std::string_view text);
 
 // The first field of `file`, or nothing when the file cannot be opened or read or is empty.

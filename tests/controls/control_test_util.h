@@ -14,7 +14,8 @@ namespace qvtest {
 class Changes {
 public:
     explicit Changes(qv::UserControl& c) {
-        QObject::connect(&c, &qv::UserControl::PropertyChanged, &context_, [this](const QString& name) { names_ << name; });
+        QObject::connect(&c, &qv::UserControl::PropertyChanged, &context_,
+                         [this](const QString& name) { names_ << name; });
     }
     // The names reported since the last take, in order.
     QStringList take() { return std::exchange(names_, {}); }

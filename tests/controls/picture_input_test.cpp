@@ -51,8 +51,7 @@ struct Field {
 };
 
 // The good BMP with these header fields set.
-template <class... F>
-QByteArray patched(const F&... fields) {
+template <class... F> QByteArray patched(const F&... fields) {
     QByteArray b = good_bmp();
     for (const Field& f : {fields...})
         for (int i = 0; i < 4; ++i)

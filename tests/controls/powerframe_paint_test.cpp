@@ -59,9 +59,8 @@ INSTANTIATE_TEST_SUITE_P(Table, PainterStyle,
                                          StyleCase{qv::sunken, single(G, G, Wh, Wh)},
                                          StyleCase{qv::raised, single(Wh, Wh, G, G)},
                                          StyleCase{qv::black, single(B, B, B, B)},
-                                         StyleCase{qv::lightgrey, single(L, L, L, L)},
-                                         StyleCase{-1, {}}, StyleCase{5, {}}, StyleCase{32767, {}},
-                                         StyleCase{40000, {}}),
+                                         StyleCase{qv::lightgrey, single(L, L, L, L)}, StyleCase{-1, {}},
+                                         StyleCase{5, {}}, StyleCase{32767, {}}, StyleCase{40000, {}}),
                          [](const testing::TestParamInfo<StyleCase>& info) {
                              const std::int32_t s = info.param.style;
                              return (s < 0 ? "minus" : "") + std::to_string(s < 0 ? -s : s);

@@ -51,20 +51,21 @@ TEST_P(PropertyWrite, ReportsItsNameThenDoesItsSideEffect) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, PropertyWrite,
-    testing::Values(
-        WriteCase{"Caption", [](Powerframe& f) { f.Caption(QStringLiteral("x")); }, {"Caption"}, false},
-        WriteCase{"Font", [](Powerframe& f) { f.Font(qv::makeFont({})); }, {"Font"}, false},
-        WriteCase{"ForeColor", [](Powerframe& f) { f.ForeColor(0xFF); }, {"ForeColor"}, false},
-        WriteCase{"BackColor", [](Powerframe& f) { f.BackColor(0xFF); }, {"BackColor"}, false},
-        WriteCase{"Specialheight", [](Powerframe& f) { f.Specialheight(30); }, {"Specialheight"}, false},
-        WriteCase{"SCaption", [](Powerframe& f) { f.SCaption(QStringLiteral("s")); }, {"SCaption"}, false},
-        WriteCase{"SpecialWidth", [](Powerframe& f) { f.SpecialWidth(7.5f); }, {"SpecialWidth"}, false},
-        WriteCase{"Enabled", [](Powerframe& f) { f.Enabled(false); }, {"Enabled"}, false},
-        WriteCase{"Picture", [](Powerframe& f) { f.Picture(std::make_shared<const qv::Picture>()); },
-                  {"Picture", "setstyle"}, true},
-        WriteCase{"NoPicture", [](Powerframe& f) { f.Picture(nullptr); }, {"Picture", "setstyle"}, true},
-        WriteCase{"setstyle", [](Powerframe& f) { f.setstyle(2); }, {"setstyle"}, true},
-        WriteCase{"DrawStyle", [](Powerframe& f) { f.DrawStyle(1); }, {"DrawStyle", "setstyle"}, true}),
+    testing::Values(WriteCase{"Caption", [](Powerframe& f) { f.Caption(QStringLiteral("x")); }, {"Caption"}, false},
+                    WriteCase{"Font", [](Powerframe& f) { f.Font(qv::makeFont({})); }, {"Font"}, false},
+                    WriteCase{"ForeColor", [](Powerframe& f) { f.ForeColor(0xFF); }, {"ForeColor"}, false},
+                    WriteCase{"BackColor", [](Powerframe& f) { f.BackColor(0xFF); }, {"BackColor"}, false},
+                    WriteCase{"Specialheight", [](Powerframe& f) { f.Specialheight(30); }, {"Specialheight"}, false},
+                    WriteCase{"SCaption", [](Powerframe& f) { f.SCaption(QStringLiteral("s")); }, {"SCaption"}, false},
+                    WriteCase{"SpecialWidth", [](Powerframe& f) { f.SpecialWidth(7.5f); }, {"SpecialWidth"}, false},
+                    WriteCase{"Enabled", [](Powerframe& f) { f.Enabled(false); }, {"Enabled"}, false},
+                    WriteCase{"Picture",
+                              [](Powerframe& f) { f.Picture(std::make_shared<const qv::Picture>()); },
+                              {"Picture", "setstyle"},
+                              true},
+                    WriteCase{"NoPicture", [](Powerframe& f) { f.Picture(nullptr); }, {"Picture", "setstyle"}, true},
+                    WriteCase{"setstyle", [](Powerframe& f) { f.setstyle(2); }, {"setstyle"}, true},
+                    WriteCase{"DrawStyle", [](Powerframe& f) { f.DrawStyle(1); }, {"DrawStyle", "setstyle"}, true}),
     [](const testing::TestParamInfo<WriteCase>& info) { return std::string(info.param.name); });
 
 TEST(Powerframe, CaptionWriteShowsTheLabelExactlyForATextThatIsNotEmpty) {
@@ -172,8 +173,8 @@ TEST(Powerframe, RestoreOfAnEmptySetGivesTheDefaultsAndADisabledFrame) {
     qvtest::Changes changes(f);
     const PropertyBag empty;
     qv::loadInstance(f, &empty, {0, 0, 4800, 3600});
-    EXPECT_EQ(changes.take(), QStringList({QStringLiteral("Picture"), QStringLiteral("setstyle"),
-                                           QStringLiteral("setstyle")}))
+    EXPECT_EQ(changes.take(),
+              QStringList({QStringLiteral("Picture"), QStringLiteral("setstyle"), QStringLiteral("setstyle")}))
         << "once during Picture, once by the host's resize";
     EXPECT_EQ(f.Caption(), QStringLiteral("Powerframe"));
     EXPECT_EQ(f.Font(), qv::defaultFont());

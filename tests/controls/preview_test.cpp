@@ -9,9 +9,9 @@
 namespace {
 
 qv::PropertyBag frameSet(const QString& caption, std::int32_t style) {
-    return {{QStringLiteral("Caption"), caption},         {QStringLiteral("ForeColor"), std::int32_t{0xFF0000}},
-            {QStringLiteral("setstyle"), style},          {QStringLiteral("Specialheight"), 0.0f},
-            {QStringLiteral("SCaption"), QString()},      {QStringLiteral("Enabled"), true}};
+    return {{QStringLiteral("Caption"), caption},    {QStringLiteral("ForeColor"), std::int32_t{0xFF0000}},
+            {QStringLiteral("setstyle"), style},     {QStringLiteral("Specialheight"), 0.0f},
+            {QStringLiteral("SCaption"), QString()}, {QStringLiteral("Enabled"), true}};
 }
 
 qv::pflabel* addLabel(QWidget& frame, const QString& caption, float left, float top) {
@@ -31,8 +31,9 @@ TEST(Preview, RendersEveryFrameStyle) {
     for (int style = 0; style <= 4; ++style) {
         auto* f = new qv::Powerframe(&window);
         const qv::PropertyBag stored = frameSet(QString::fromLatin1(names[style]), style);
-        qv::loadInstance(*f, &stored, {120.0f + 2600.0f * static_cast<float>(style % 3),
-                                       120.0f + 1500.0f * static_cast<float>(style / 3), 2475, 1335});
+        qv::loadInstance(*f, &stored,
+                         {120.0f + 2600.0f * static_cast<float>(style % 3),
+                          120.0f + 1500.0f * static_cast<float>(style / 3), 2475, 1335});
         addLabel(*f, QStringLiteral("Time of day:"), 120, 360);
         auto* field = new QLineEdit(QStringLiteral("000"), f);
         qv::setTwipsGeometry(*field, {1080, 360, 1215, 285});

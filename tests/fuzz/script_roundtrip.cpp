@@ -28,7 +28,8 @@ std::string differing_field(const qv::SaveValues& a, const qv::SaveValues& b) {
         {"chardir", a.chardir == b.chardir},
         {"canfly", a.canfly == b.canfly},
         {"backpack", a.backpack == b.backpack},
-        {"islandpos", a.islandpos.x == b.islandpos.x && a.islandpos.y == b.islandpos.y && a.islandpos.z == b.islandpos.z},
+        {"islandpos",
+         a.islandpos.x == b.islandpos.x && a.islandpos.y == b.islandpos.y && a.islandpos.z == b.islandpos.z},
         {"islanddir", a.islanddir == b.islanddir},
     };
     for (const auto& [name, equal] : same)

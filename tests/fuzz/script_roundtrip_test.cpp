@@ -1,6 +1,6 @@
 // The fuzz target's round trip over its seed corpus and a few chosen inputs, in every test run.
-#include "script_roundtrip.h"
 #include "scratch_dir.h"
+#include "script_roundtrip.h"
 
 #include <gtest/gtest.h>
 
@@ -16,8 +16,7 @@ TEST(ScriptRoundTrip, EverySeedOfTheFuzzCorpusHolds) {
     int seeds = 0;
     for (const fs::directory_entry& e : fs::directory_iterator(QV_FUZZ_CORPUS)) {
         ++seeds;
-        EXPECT_EQ(qvtest::script_roundtrip_problem(qvtest::read_file(e.path()), dir.path()), "")
-            << e.path().filename();
+        EXPECT_EQ(qvtest::script_roundtrip_problem(qvtest::read_file(e.path()), dir.path()), "") << e.path().filename();
     }
     EXPECT_GT(seeds, 0);
 }

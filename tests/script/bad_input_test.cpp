@@ -1,7 +1,7 @@
 // Scripts that no game wrote: huge, binary, empty, with odd line ends, or no file at all. Each
 // reads without harm, and a save writes exactly the lines read or refuses with a reason.
-#include "script/savescript.h"
 #include "scratch_dir.h"
+#include "script/savescript.h"
 
 #include <gtest/gtest.h>
 
@@ -61,10 +61,10 @@ std::uint64_t file_id(const fs::path& p) {
 struct BadInput {
     const char* name;
     std::string bytes;
-    std::optional<std::string> after_read;   // the file once read; none: as it was
+    std::optional<std::string> after_read; // the file once read; none: as it was
     int linecount;
-    std::string timeofday;                   // "untouched" when the script has no such line
-    std::optional<std::string> saved;        // the file after a save; none: the save is refused
+    std::string timeofday;            // "untouched" when the script has no such line
+    std::optional<std::string> saved; // the file after a save; none: the save is refused
 };
 
 const BadInput bad_inputs[] = {
@@ -74,9 +74,11 @@ const BadInput bad_inputs[] = {
     {"NulBytes", ".settimeofday " + nul_text + "\r\n" + std::string("a\0b\r\n\0\r\n", 8), std::nullopt, 3, nul_text,
      ".settimeofday " + nul_text + "\r\n" + std::string("a\0b\r\n\0\r\n", 8)},
     {"EveryByteAbove7F",
-     ".settimeofday " + high_bytes() + "\r\n.addcookie \"__objective\" \"" + high_bytes() + "\"\r\n" + high_bytes() + "\r\n",
+     ".settimeofday " + high_bytes() + "\r\n.addcookie \"__objective\" \"" + high_bytes() + "\"\r\n" + high_bytes() +
+         "\r\n",
      std::nullopt, 3, high_bytes(),
-     ".settimeofday " + high_bytes() + "\r\n.addcookie \"__objective\" \"" + high_bytes() + "\"\r\n" + high_bytes() + "\r\n"},
+     ".settimeofday " + high_bytes() + "\r\n.addcookie \"__objective\" \"" + high_bytes() + "\"\r\n" + high_bytes() +
+         "\r\n"},
     {"Empty", "", "\r\n", 1, "untouched", "\r\n"},
     {"ThreeLinesTheLastUnended", ".settimeofday 5\r\nsecond\r\nthird", std::nullopt, 3, "5",
      ".settimeofday 5\r\nsecond\r\nthird\r\n"},
@@ -175,8 +177,8 @@ TEST(BadInputPipe, APipeNamedLikeAScriptOrBackupIsRefusedWithoutWaiting) {
         failed |= qv::isformated(pipe).has_value() ? 2 : 0;
         store.open_save(pipe, values);
         failed |= values.timeofday != "8" || store.linecount() != 3 ? 4 : 0;
-        failed |= qv::copy_file_over(pipe, script).ok ? 8 : 0;      // the pipe as the script to back up
-        failed |= qv::copy_file_over(script, pipe).ok ? 16 : 0;     // the pipe as the backup
+        failed |= qv::copy_file_over(pipe, script).ok ? 8 : 0;  // the pipe as the script to back up
+        failed |= qv::copy_file_over(script, pipe).ok ? 16 : 0; // the pipe as the backup
         failed |= store.Save_save(pipe, values).ok ? 32 : 0;
         _exit(failed);
     }

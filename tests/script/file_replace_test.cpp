@@ -31,8 +31,7 @@ protected:
     std::set<std::string> names() const { return qvtest::names_in(dir.path()); }
 
 #ifndef _WIN32
-    static unsigned mode(const fs::path& p) {
-        struct stat st {};
+    static unsigned mode(const fs::path& p) { struct stat st { };
         ::stat(p.c_str(), &st);
         return st.st_mode & 07777;
     }

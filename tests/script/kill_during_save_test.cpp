@@ -1,8 +1,8 @@
 // A save killed at a random moment must never leave the script or its backup torn.
 // QV_KILLS sets how many kills a run makes (300 by default; `make soak` makes more),
 // QV_KILL_SEED replays the random moments of an earlier run.
-#include "script/save_slot.h"
 #include "scratch_dir.h"
+#include "script/save_slot.h"
 #include "script_fixture.h"
 
 #include <gtest/gtest.h>
@@ -61,8 +61,8 @@ public:
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
-        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, stderr_file.c_str(),
-                                         O_WRONLY | O_CREAT | O_APPEND, 0644);
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, stderr_file.c_str(), O_WRONLY | O_CREAT | O_APPEND,
+                                         0644);
         std::vector<char*> argv;
         std::string exe = QV_SAVE_CHILD;
         argv.push_back(exe.data());
@@ -112,7 +112,7 @@ struct KillTally {
     int script_torn = 0;
     int backup_torn = 0;
     int saves_failed = 0;
-    int temp_files_left = 0;  // kills that fell while a temporary file was being written
+    int temp_files_left = 0; // kills that fell while a temporary file was being written
     std::string first_problem;
 };
 
@@ -152,8 +152,7 @@ public:
                     alive = child.wait_saved();
                     const auto now = Clock::now();
                     if (i > 0) // the first save also holds the start of the process
-                        save_us = 0.8 * save_us +
-                                  0.2 * std::chrono::duration<double, std::micro>(now - last).count();
+                        save_us = 0.8 * save_us + 0.2 * std::chrono::duration<double, std::micro>(now - last).count();
                     last = now;
                 }
                 if (alive)
@@ -169,8 +168,8 @@ public:
             const std::string now = qvtest::read_file(script());
             if (!is_whole(now)) {
                 ++t.script_torn;
-                note(t, "script torn after kill " + std::to_string(k + 1) + ": " + std::to_string(now.size()) +
-                            " bytes");
+                note(t,
+                     "script torn after kill " + std::to_string(k + 1) + ": " + std::to_string(now.size()) + " bytes");
             }
             if (fs::exists(backup()) && !is_whole(qvtest::read_file(backup()))) {
                 ++t.backup_torn;

@@ -1,7 +1,7 @@
 // "Save" when the disk, the permissions or the files themselves stand in its way: the save fails
 // with a reason, and the script and its backup stay whole, as they were.
-#include "script/save_slot.h"
 #include "scratch_dir.h"
+#include "script/save_slot.h"
 #include "script_fixture.h"
 
 #include <gtest/gtest.h>
@@ -121,8 +121,8 @@ public:
     void expect_failure_changed_nothing(const qv::SaveOutcome& o, SaveStep step, bool with_backup = true) const {
         EXPECT_EQ(o.failed, step);
         EXPECT_FALSE(o.reason.empty());
-        EXPECT_EQ(o.backup, step == SaveStep::script_write && with_backup ? BackupState::put_back
-                                                                           : BackupState::untouched)
+        EXPECT_EQ(o.backup,
+                  step == SaveStep::script_write && with_backup ? BackupState::put_back : BackupState::untouched)
             << o.backup_reason;
         EXPECT_EQ(qvtest::read_file(script()), script_before_);
         EXPECT_EQ(qvtest::read_file(backup()), backup_before_);
@@ -167,8 +167,7 @@ protected:
             ::umount2(mount_point_.c_str(), MNT_DETACH);
     }
     // Fills the disk so that `free_bytes` stay free (to the page).
-    void leave_free(std::uintmax_t free_bytes) {
-        struct statvfs st {};
+    void leave_free(std::uintmax_t free_bytes) { struct statvfs st { };
         ASSERT_EQ(::statvfs(mount_point_.c_str(), &st), 0);
         const std::uintmax_t now = static_cast<std::uintmax_t>(st.f_bavail) * st.f_frsize;
         ASSERT_GT(now, free_bytes);

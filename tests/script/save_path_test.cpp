@@ -1,15 +1,15 @@
 // What "Save" (the script copied over its backup, then written) does to the files around it:
 // permissions, symbolic links and temporary files.
-#include "script/save_slot.h"
 #include "scratch_dir.h"
+#include "script/save_slot.h"
 #include "script_fixture.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <filesystem>
-#include <ostream>
 #include <optional>
+#include <ostream>
 
 #ifndef _WIN32
 #include <sys/stat.h>
@@ -78,9 +78,9 @@ constexpr perms r_others = perms::others_read;
 
 INSTANTIATE_TEST_SUITE_P(
     Save, SaveKeepsModes,
-    testing::Values(ModeCase{rw_owner, std::nullopt, rw_owner},                       // a private script's new backup
-                    ModeCase{rw_owner | r_group, std::nullopt, rw_owner | r_group},     //
-                    ModeCase{rw_owner | r_group | r_others, rw_owner, rw_owner},        // an existing backup keeps its own
+    testing::Values(ModeCase{rw_owner, std::nullopt, rw_owner},                     // a private script's new backup
+                    ModeCase{rw_owner | r_group, std::nullopt, rw_owner | r_group}, //
+                    ModeCase{rw_owner | r_group | r_others, rw_owner, rw_owner},    // an existing backup keeps its own
                     ModeCase{rw_owner, rw_owner | r_group | r_others, rw_owner | r_group | r_others}));
 
 TEST(SaveThroughLinks, LinkedScriptAndBackupStayLinksAndTheirTargetsChange) {

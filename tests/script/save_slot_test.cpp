@@ -1,7 +1,7 @@
 // Saving a slot: the checks that refuse a save before any file is touched, the backup copy, the
 // script write, and what each leaves in the script and its backup.
-#include "script/save_slot.h"
 #include "scratch_dir.h"
+#include "script/save_slot.h"
 #include "script_fixture.h"
 
 #include <gtest/gtest.h>
@@ -143,8 +143,8 @@ TEST_P(SlotSaveRefused, TouchesNoFile) {
 }
 
 const RefusalCase refusal_cases[] = {
-    {"MoreThan10000Lines", [](SlotSave& t, qv::SaveValues&) { t.read_too_many_lines(); },
-     true, SaveStep::too_many_lines, std::nullopt},
+    {"MoreThan10000Lines", [](SlotSave& t, qv::SaveValues&) { t.read_too_many_lines(); }, true,
+     SaveStep::too_many_lines, std::nullopt},
     {"CarriageReturnInAField", [](SlotSave&, qv::SaveValues& v) { v.charpos.y = "1\r2"; }, true,
      SaveStep::unwritable_field, TextField::charpos_y},
     {"CarriageReturnInAFieldWithoutBackup", [](SlotSave&, qv::SaveValues& v) { v.islanddir = "\r"; }, false,

@@ -3,8 +3,8 @@
 // of the library linked into it come here first; a call on a temporary file that is armed to
 // fail returns EIO, every other call goes on to the system. On Windows the library calls
 // kernel32, which a program cannot stand in for this way, so the tests skip there.
-#include "script/save_slot.h"
 #include "scratch_dir.h"
+#include "script/save_slot.h"
 #include "script_fixture.h"
 
 #include <gtest/gtest.h>
@@ -29,14 +29,9 @@ namespace {
 const char* failing_call = nullptr;
 const char* failing_temp = nullptr;
 
-template <typename F>
-F next_definition(const char* name) {
-    return reinterpret_cast<F>(::dlsym(RTLD_NEXT, name));
-}
+template <typename F> F next_definition(const char* name) { return reinterpret_cast<F>(::dlsym(RTLD_NEXT, name)); }
 
-bool armed(const char* call) {
-    return failing_call && failing_temp && std::strcmp(failing_call, call) == 0;
-}
+bool armed(const char* call) { return failing_call && failing_temp && std::strcmp(failing_call, call) == 0; }
 
 // Also fail the renames of the backup's temporary files after the first one: the copy goes
 // through, putting the earlier backup back does not.
@@ -111,7 +106,9 @@ struct StepCase {
     bool in_backup; // the backup copy fails, else the script write
 };
 
-void PrintTo(const StepCase& c, std::ostream* os) { *os << c.call << (c.in_backup ? " of the backup" : " of the script"); }
+void PrintTo(const StepCase& c, std::ostream* os) {
+    *os << c.call << (c.in_backup ? " of the backup" : " of the script");
+}
 
 // A slot whose script was read into `store`, with an older backup.
 class StepFailsBase : public testing::Test {
@@ -167,8 +164,7 @@ TEST_P(StepFails, SaveReportsTheSystemErrorAndChangesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(Save, StepFails,
                          testing::Values(StepCase{"fsync", true}, StepCase{"close", true}, StepCase{"rename", true},
-                                         StepCase{"fsync", false}, StepCase{"close", false},
-                                         StepCase{"rename", false}),
+                                         StepCase{"fsync", false}, StepCase{"close", false}, StepCase{"rename", false}),
                          [](const testing::TestParamInfo<StepCase>& i) {
                              return std::string(i.param.call) + (i.param.in_backup ? "OfTheBackup" : "OfTheScript");
                          });

@@ -28,22 +28,29 @@ std::string crlf_lines(std::initializer_list<std::string> lines) {
 
 // Every field as text, so a case can say which fields a read changed and that no other did.
 std::map<std::string, std::string> fields(const SaveValues& v) {
-    return {{"timeofday", v.timeofday},       {"objective", v.objective},
-            {"energy", v.energy},             {"maxenergy", v.maxenergy},
-            {"charpos.x", v.charpos.x},       {"charpos.y", v.charpos.y},
-            {"charpos.z", v.charpos.z},       {"maxartefacts", v.maxartefacts},
-            {"chardir", v.chardir},           {"canfly", v.canfly ? "true" : "false"},
-            {"backpack", std::to_string(v.backpack)}, {"islandpos.x", v.islandpos.x},
-            {"islandpos.y", v.islandpos.y},   {"islandpos.z", v.islandpos.z},
+    return {{"timeofday", v.timeofday},
+            {"objective", v.objective},
+            {"energy", v.energy},
+            {"maxenergy", v.maxenergy},
+            {"charpos.x", v.charpos.x},
+            {"charpos.y", v.charpos.y},
+            {"charpos.z", v.charpos.z},
+            {"maxartefacts", v.maxartefacts},
+            {"chardir", v.chardir},
+            {"canfly", v.canfly ? "true" : "false"},
+            {"backpack", std::to_string(v.backpack)},
+            {"islandpos.x", v.islandpos.x},
+            {"islandpos.y", v.islandpos.y},
+            {"islandpos.z", v.islandpos.z},
             {"islanddir", v.islanddir}};
 }
 
 // Values that no script line gives, so a test sees which fields a read touched.
 SaveValues old_values() {
     SaveValues v;
-    for (std::string* s : {&v.timeofday, &v.objective, &v.energy, &v.maxenergy, &v.charpos.x, &v.charpos.y,
-                           &v.charpos.z, &v.maxartefacts, &v.chardir, &v.islandpos.x, &v.islandpos.y,
-                           &v.islandpos.z, &v.islanddir})
+    for (std::string* s :
+         {&v.timeofday, &v.objective, &v.energy, &v.maxenergy, &v.charpos.x, &v.charpos.y, &v.charpos.z,
+          &v.maxartefacts, &v.chardir, &v.islandpos.x, &v.islandpos.y, &v.islandpos.z, &v.islanddir})
         *s = "old";
     v.canfly = true;
     v.backpack = 1;
@@ -97,14 +104,18 @@ TEST_P(ReadValues, TakesExactlyTheseFields) {
 const ReadCase read_cases[] = {
     {"TimeOfDay", {".settimeofday 12.5, noon", "x", "y"}, {{"timeofday", "12.5, noon"}}},
     {"EmptyTimeOfDay", {".settimeofday ", "x", "y"}, {{"timeofday", ""}}},
-    {"Objective", {".addcookie \"__objective\" \"Find \"the\" key, now\"", "x", "y"}, {{"objective", "Find \"the\" key, now"}}},
+    {"Objective",
+     {".addcookie \"__objective\" \"Find \"the\" key, now\"", "x", "y"},
+     {{"objective", "Find \"the\" key, now"}}},
     {"ObjectiveOf27CharsIsEmpty", {".addcookie \"__objective\" \"\"", "x", "y"}, {{"objective", ""}}},
     {"ObjectiveShorterThan27IsKept", {".addcookie \"__objective\"", "x", "y"}, {}},
     {"IndentedCommandIsNoCommand", {" .settimeofday 5", "x", "y"}, {}},
     {"PrefixNeedsItsBlank", {charline, ".setenergy100.000000", ".settimeofday5"}, {}},
-    {"CharPosition", {charline, ".setposition 1234.567890 -56.250000 7.000000", "y"},
+    {"CharPosition",
+     {charline, ".setposition 1234.567890 -56.250000 7.000000", "y"},
      {{"charpos.x", "1234"}, {"charpos.y", "-56"}, {"charpos.z", "7"}}},
-    {"CharPositionShortValues", {charline, ".setposition 5.0 -12.5 3.0", "y"},
+    {"CharPositionShortValues",
+     {charline, ".setposition 5.0 -12.5 3.0", "y"},
      {{"charpos.x", "5"}, {"charpos.y", "-12"}, {"charpos.z", "3"}}},
     {"LaterPositionWinsPerComponent",
      {charline, ".setposition 1.5 2.5 3.5", ".setposition 9.0 8 .7"},
@@ -130,7 +141,8 @@ const ReadCase read_cases[] = {
      {{"islanddir", "1.5"}}},
     {"LinesBeforeTheCharacterAreMain", {".setposition 1.0 2.0 3.0", ".setenergy 5.0", charline}, {}},
     {"MainCommandsEndWithTheCharacter", {charline, ".settimeofday 5", ".addcookie \"__objective\" \"o\""}, {}},
-    {"IslandBeforeCharacterChangesNothing", {islandline, ".setposition 1.0 2.0 3.0", ".settimeofday 7"},
+    {"IslandBeforeCharacterChangesNothing",
+     {islandline, ".setposition 1.0 2.0 3.0", ".settimeofday 7"},
      {{"timeofday", "7"}}},
     {"CharacterCommandsEndWithTheIsland", {charline, islandline, ".setenergy 5.0", ".setcanfly false"}, {}},
 };
@@ -146,7 +158,7 @@ TEST_F(ScriptTest, ValuesOfAnEarlierScriptStayWhereTheNewOneLacksTheirLines) {
 }
 
 TEST_F(ScriptTest, LineFeedOnlyScriptReadsAsTheSameScriptWithCrLf) {
-    const std::vector<std::string> lines = {".settimeofday 9", charline, ".setposition 1.0 2.0 3.0",
+    const std::vector<std::string> lines = {".settimeofday 9", charline,   ".setposition 1.0 2.0 3.0",
                                             ".setcanfly true", islandline, ".setdirection 0 0.5 0"};
     std::string lf, crlf;
     for (const auto& l : lines) {
@@ -312,14 +324,18 @@ const WriteCase write_cases[] = {
      },
      {".settimeofday 20", ".addcookie \"__objective\" \"new, \"quoted\"\"", "z"}},
     {"PositionFractionsBecomeZero",
-     {charline, ".setposition 12.750000 -3.500000 100.000000", "z"}, no_edit,
+     {charline, ".setposition 12.750000 -3.500000 100.000000", "z"},
+     no_edit,
      {charline, ".setposition 12.000000 -3.000000 100.000000", "z"}},
     {"DirectionKeepsOnlyTheMiddle",
-     {charline, ".setdirection 0.100000 1.570796 0.200000", "z"}, no_edit,
+     {charline, ".setdirection 0.100000 1.570796 0.200000", "z"},
+     no_edit,
      {charline, ".setdirection 0.000000 1.570796 0.000000", "z"}},
     {"EveryPositionLineOfTheCharacter",
      {charline, ".setposition 1.0 2.0 3.0", ".setposition 4.0 5.0 6.0"},
-     [](SaveValues& v) { v.charpos = {"7", "", "-9"}; },
+     [](SaveValues& v) {
+         v.charpos = {"7", "", "-9"};
+     },
      {charline, ".setposition 7.000000 .000000 -9.000000", ".setposition 7.000000 .000000 -9.000000"}},
     {"EnergiesAndArtefacts",
      {charline, ".setmaxenergy 300.5", ".setenergy 100", ".setmaxartefacts 3"},
@@ -328,11 +344,14 @@ const WriteCase write_cases[] = {
          v.maxartefacts = "12";
      },
      {charline, ".setmaxenergy 400.000000", ".setenergy .000000", ".setmaxartefacts 12"}},
-    {"CanFlyFalseReplacesAnything", {charline, ".setcanfly maybe", "z"}, no_edit,
-     {charline, ".setcanfly false", "z"}},
-    {"CanFlyTrue", {charline, ".setcanfly false", "z"}, [](SaveValues& v) { v.canfly = true; },
+    {"CanFlyFalseReplacesAnything", {charline, ".setcanfly maybe", "z"}, no_edit, {charline, ".setcanfly false", "z"}},
+    {"CanFlyTrue",
+     {charline, ".setcanfly false", "z"},
+     [](SaveValues& v) { v.canfly = true; },
      {charline, ".setcanfly true", "z"}},
-    {"NoBackpackChosenKeepsTheLine", {charline, ".setattachslottarget 0 \"backpack_x\" tail", "z"}, no_edit,
+    {"NoBackpackChosenKeepsTheLine",
+     {charline, ".setattachslottarget 0 \"backpack_x\" tail", "z"},
+     no_edit,
      {charline, ".setattachslottarget 0 \"backpack_x\" tail", "z"}},
     {"BackpackChosen",
      {charline, ".setattachslottarget 0 \"backpack_g\" tail", ".setattachslottarget 0 \"backpack_x\""},
@@ -343,10 +362,14 @@ const WriteCase write_cases[] = {
      [](SaveValues& v) { v.islanddir = "1.0"; },
      {charline, islandline, ".setposition 1.000000 2.000000 3.000000", ".setdirection 0.000000 1.0 0.000000",
       ".setdirection 9 0.5 9"}},
-    {"MainCommandsAfterTheCharacterStayAsRead", {charline, ".settimeofday 5", "z"},
-     [](SaveValues& v) { v.timeofday = "6"; }, {charline, ".settimeofday 5", "z"}},
-    {"WithoutCharacterOnlyMainCommands", {".setposition 1.5 2.5 3.5", ".setenergy 4.5", ".settimeofday 1"},
-     [](SaveValues& v) { v.timeofday = "2"; }, {".setposition 1.5 2.5 3.5", ".setenergy 4.5", ".settimeofday 2"}},
+    {"MainCommandsAfterTheCharacterStayAsRead",
+     {charline, ".settimeofday 5", "z"},
+     [](SaveValues& v) { v.timeofday = "6"; },
+     {charline, ".settimeofday 5", "z"}},
+    {"WithoutCharacterOnlyMainCommands",
+     {".setposition 1.5 2.5 3.5", ".setenergy 4.5", ".settimeofday 1"},
+     [](SaveValues& v) { v.timeofday = "2"; },
+     {".setposition 1.5 2.5 3.5", ".setenergy 4.5", ".settimeofday 2"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, WriteLines, ::testing::ValuesIn(write_cases),
@@ -410,9 +433,7 @@ struct InstrtCase {
     std::int16_t result;
 };
 
-void PrintTo(const InstrtCase& c, std::ostream* os) {
-    *os << '"' << c.text << "\" from " << c.start;
-}
+void PrintTo(const InstrtCase& c, std::ostream* os) { *os << '"' << c.text << "\" from " << c.start; }
 
 class InstrtCases : public ::testing::TestWithParam<InstrtCase> {};
 
@@ -424,9 +445,9 @@ TEST_P(InstrtCases, Distance) {
 INSTANTIATE_TEST_SUITE_P(Texts, InstrtCases,
                          ::testing::Values(InstrtCase{"abc def", 1, " ", 3}, InstrtCase{"abc def", 4, " ", 0},
                                            InstrtCase{"abc def", 5, " ", 0}, InstrtCase{"a.b.c", 3, ".", 1},
-                                           InstrtCase{"abcabc", 2, "bc", 0}, InstrtCase{"abcabc", 3, "bc", 2}, InstrtCase{"abc", 1, "", 0},
-                                           InstrtCase{"abc", 9, "c", 0}, InstrtCase{"xAy", 1, "a", 0},
-                                           InstrtCase{"abcd", 1, "de", 0}));
+                                           InstrtCase{"abcabc", 2, "bc", 0}, InstrtCase{"abcabc", 3, "bc", 2},
+                                           InstrtCase{"abc", 1, "", 0}, InstrtCase{"abc", 9, "c", 0},
+                                           InstrtCase{"xAy", 1, "a", 0}, InstrtCase{"abcd", 1, "de", 0}));
 
 TEST(Instrt, DistanceBeyond16BitsCountsAsNone) {
     const std::string distant = std::string(40000, 'x') + " ";

@@ -32,7 +32,11 @@ inline std::string realistic_script(int object_lines = 3000) {
         case 0: line(".createandselvehiclewithname \"tree_" + n + "\" \"tree.n\""); break;
         case 1: line(".setposition " + n + ".250000 -" + n + ".500000 " + std::to_string(i % 97) + ".125000"); break;
         case 2: line(".setdirection 0.000000 " + std::to_string(i % 7) + ".141593 0.000000"); break;
-        case 3: line(".addcookie \"note_" + n + "\" \"a, b; \"\"quoted\"\", Gr\xFC\xDF" "e\""); break;
+        case 3:
+            line(".addcookie \"note_" + n +
+                 "\" \"a, b; \"\"quoted\"\", Gr\xFC\xDF"
+                 "e\"");
+            break;
         case 4: line("  .setenergy " + n + ".000000\t; indented, never a command"); break;
         default: line(".setstring \"label\" \"" + std::string(static_cast<std::size_t>(i % 40), 'x') + "\""); break;
         }

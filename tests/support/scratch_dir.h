@@ -60,15 +60,11 @@ inline void remove_tree(const std::wstring& path) {
     ::RemoveDirectoryW(path.c_str());
 }
 
-inline unsigned process_id() {
-    return static_cast<unsigned>(::GetCurrentProcessId());
-}
+inline unsigned process_id() { return static_cast<unsigned>(::GetCurrentProcessId()); }
 
 #else
 
-inline unsigned process_id() {
-    return static_cast<unsigned>(::getpid());
-}
+inline unsigned process_id() { return static_cast<unsigned>(::getpid()); }
 
 #endif
 
@@ -79,7 +75,8 @@ public:
     ScratchDir() {
         static std::atomic<unsigned> counter{0};
         const char* base = std::getenv("QV_TEST_TMP");
-        std::filesystem::path root = base && *base ? std::filesystem::path(base) : std::filesystem::temp_directory_path();
+        std::filesystem::path root =
+            base && *base ? std::filesystem::path(base) : std::filesystem::temp_directory_path();
         std::filesystem::create_directories(root);
         for (;;) {
             path_ = root / ("qv-" + std::to_string(process_id()) + "-" + std::to_string(counter++));

@@ -99,7 +99,8 @@ TEST(Slotfile, NamesEachFileOfASlot) {
         {"D:\\", qv::quicksaveslot, ".bak", "D:\\/Run/save/Quicksave.bak"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(qv::slotfile(QString::fromUtf8(c.gamepath), c.slot, QString::fromUtf8(c.ext)), QString::fromUtf8(c.path));
+        EXPECT_EQ(qv::slotfile(QString::fromUtf8(c.gamepath), c.slot, QString::fromUtf8(c.ext)),
+                  QString::fromUtf8(c.path));
 }
 
 TEST(Slotfile, FileSystemPathNamesTheSameFileAsQt) {

@@ -15,10 +15,10 @@ TEST(BuiltinPictures, PlaceholderIsADarkPanelWithGoldMarks) {
         for (int x = 0; x < 128; ++x)
             panel_pixels += image.pixelColor(x, y) == panel;
     EXPECT_GT(panel_pixels, 128 * 128 / 2);
-    EXPECT_EQ(image.pixelColor(1, 1), panel);           // outside the frame
-    EXPECT_GT(image.pixelColor(64, 96).red(), 200);     // the bar at three quarters
-    EXPECT_GT(image.pixelColor(28, 110).red(), 200);    // the first dash
-    EXPECT_EQ(image.pixelColor(36, 110), panel);        // the gap after it
+    EXPECT_EQ(image.pixelColor(1, 1), panel);        // outside the frame
+    EXPECT_GT(image.pixelColor(64, 96).red(), 200);  // the bar at three quarters
+    EXPECT_GT(image.pixelColor(28, 110).red(), 200); // the first dash
+    EXPECT_EQ(image.pixelColor(36, 110), panel);     // the gap after it
 }
 
 TEST(BuiltinPictures, IconIsOpaqueOnlyWhereItDraws) {

@@ -115,7 +115,8 @@ const WindowFault window_faults[] = {
      "No space left on device"},
     {"ReadOnlyGameFolder",
      [](WindowSaveFaults& t) {
-         ASSERT_EQ(::mount(nullptr, t.game.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0) << std::strerror(errno);
+         ASSERT_EQ(::mount(nullptr, t.game.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0)
+             << std::strerror(errno);
      },
      "Read-only file system"},
     {"ScriptBecameAFolder",

@@ -99,7 +99,7 @@ TEST_F(SlotTest, PickingTheCurrentSlotAgainReadsItAgain) {
     w = start();
     pick(3);
     type(1, "Edited");
-    type(3, "555"); // the script has no max energy line
+    type(3, "555");                                // the script has no max energy line
     txt(7).setText(QString::fromUtf16(u"\u03A9")); // nor one for max artefacts
     pick(3);
     EXPECT_EQ(txt(1).text(), "Talk to Susie");
@@ -193,9 +193,9 @@ TEST_F(SlotTest, SaveWithoutBackupWritesTheScriptOnly) {
 TEST_F(SlotTest, AFailedSaveShowsWhyAndChangesNoFile) {
     struct Case {
         const char* what;
-        bool backup;                                 // the slot has a backup before the save
-        std::function<void(SlotTest&)> spoil;        // after the pick, before the save
-        const char* said;                            // part of the message
+        bool backup;                          // the slot has a backup before the save
+        std::function<void(SlotTest&)> spoil; // after the pick, before the save
+        const char* said;                     // part of the message
     };
     const Case cases[] = {
         {"read-only script", true,
@@ -204,8 +204,7 @@ TEST_F(SlotTest, AFailedSaveShowsWhyAndChangesNoFile) {
         {"read-only script, no backup yet", false,
          [](SlotTest& t) { std::filesystem::permissions(t.save_file("Slot7.n"), std::filesystem::perms::owner_read); },
          "The savegame was not saved."},
-        {"script removed after the pick", false,
-         [](SlotTest& t) { std::filesystem::remove(t.save_file("Slot7.n")); },
+        {"script removed after the pick", false, [](SlotTest& t) { std::filesystem::remove(t.save_file("Slot7.n")); },
          "The savegame file is not there any more, and Save does not create one."},
         {"script removed after the pick, backup unticked", true,
          [](SlotTest& t) {
@@ -222,7 +221,8 @@ TEST_F(SlotTest, AFailedSaveShowsWhyAndChangesNoFile) {
              t.pick(6);
          },
          "It has more than 10,000 lines"},
-        {"a character Windows-1252 has not", true, [](SlotTest& t) { t.txt(1).setText(QString::fromUtf16(u"\u03A9mega")); },
+        {"a character Windows-1252 has not", true,
+         [](SlotTest& t) { t.txt(1).setText(QString::fromUtf16(u"\u03A9mega")); },
          "The field \"Objective\" holds a character"},
     };
     for (const Case& c : cases) {

@@ -46,8 +46,8 @@ TEST_F(WindowTest, FirstShowHasTheDesignStates) {
     EXPECT_EQ(cbo.itemText(0), "Goliath");
     EXPECT_EQ(cbo.itemText(2), "Susie");
     EXPECT_FALSE(cbo.isEditable());
-    const std::pair<int, const char*> fields[] = {{0, ""},     {1, ""},     {2, "0"},    {3, "0"},   {4, "000"},
-                                                  {5, "000"},  {6, "000"},  {7, ""},     {8, "000"}, {9, "000"},
+    const std::pair<int, const char*> fields[] = {{0, ""},     {1, ""},     {2, "0"},   {3, "0"},   {4, "000"},
+                                                  {5, "000"},  {6, "000"},  {7, ""},    {8, "000"}, {9, "000"},
                                                   {11, "000"}, {12, "000"}, {13, "000"}};
     for (const auto& [index, text] : fields)
         EXPECT_EQ(child<QLineEdit>(*w, QStringLiteral("txt(%1)").arg(index)).text(), text) << index;
@@ -128,8 +128,8 @@ TEST_F(WindowTest, TabVisitsTheFieldsInTabIndexOrder) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         visited << QApplication::focusWidget()->objectName();
     }
-    EXPECT_EQ(visited, QStringList({"txt(1)", "txt(2)", "txt(3)", "txt(4)", "txt(5)", "txt(6)", "chk", "txt(7)",
-                                    "cbo", "txt(8)", "txt(9)", "txt(11)", "txt(12)", "txt(13)", "chkback", "txt(0)"}));
+    EXPECT_EQ(visited, QStringList({"txt(1)", "txt(2)", "txt(3)", "txt(4)", "txt(5)", "txt(6)", "chk", "txt(7)", "cbo",
+                                    "txt(8)", "txt(9)", "txt(11)", "txt(12)", "txt(13)", "chkback", "txt(0)"}));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
     EXPECT_EQ(QApplication::focusWidget()->objectName(), "chkback");
 }
@@ -208,7 +208,8 @@ TEST_F(WindowTest, LanguageCodeIsReadOnlyWhenAskedFor) {
     w->getlang();
     EXPECT_EQ(w->lang(), "Ger");
     w->mnupath_Click();
-    EXPECT_EQ(prompts.last(), QString::fromUtf8("Wählen sie den Ordner in dem Sie Quorvath installiert haben (Beisp. C:\\Quorvath)"));
+    EXPECT_EQ(prompts.last(),
+              QString::fromUtf8("Wählen sie den Ordner in dem Sie Quorvath installiert haben (Beisp. C:\\Quorvath)"));
     std::filesystem::remove(program / "Language.dat");
     w->getlang();
     EXPECT_EQ(w->lang(), "Eng");

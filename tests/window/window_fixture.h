@@ -93,8 +93,7 @@ public:
         return window;
     }
 
-    template <class T = QWidget>
-    static T& child(const qv::frmmain& window, const QString& name) {
+    template <class T = QWidget> static T& child(const qv::frmmain& window, const QString& name) {
         T* found = window.findChild<T*>(name);
         if (!found)
             throw std::runtime_error("no control " + name.toStdString());
