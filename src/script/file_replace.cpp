@@ -353,8 +353,8 @@ std::error_code not_ordinary(const struct stat& st) {
 
 // Opens `path` for reading if it is an ordinary file: looked at before it is opened, and once
 // more after, in case it was swapped in between (opened without waiting, so a pipe cannot hold it).
-std::error_code open_ordinary(const fs::path& path, int& fd) {
-    struct stat st {};
+// `st` then describes the file opened.
+std::error_code open_ordinary(const fs::path& path, int& fd, struct stat& st) {
     if (::stat(path.c_str(), &st) != 0)
         return errno_code();
     if (const auto ec = not_ordinary(st))
@@ -374,15 +374,13 @@ std::error_code open_ordinary(const fs::path& path, int& fd) {
 std::error_code read_whole(const fs::path& path, std::string& bytes) {
     bytes.clear();
     int fd = -1;
-    if (const auto ec = open_ordinary(path, fd))
+    struct stat st {};
+    if (const auto ec = open_ordinary(path, fd, st))
         return ec;
     const struct Closer {
         int fd;
         ~Closer() { ::close(fd); }
     } closer{fd};
-    struct stat st {};
-    if (::fstat(fd, &st) != 0)
-        return errno_code();
     // The size is only a hint: one byte more lets the first read find the end, and whatever
     // follows the size is read on until the end.
     bytes.resize(static_cast<std::size_t>(std::max<off_t>(st.st_size, 0)) + 1);
@@ -409,7 +407,8 @@ std::error_code read_whole(const fs::path& path, std::string& bytes) {
 // True when `path` is an ordinary file that opens for reading.
 bool can_read(const fs::path& path) {
     int fd = -1;
-    return !open_ordinary(path, fd) && ::close(fd) == 0;
+    struct stat st {};
+    return !open_ordinary(path, fd, st) && ::close(fd) == 0;
 }
 
 bool absent(const fs::path& path) {
