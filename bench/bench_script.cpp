@@ -106,8 +106,12 @@ void BM_open_save(benchmark::State& state) {
         benchmark::DoNotOptimize(read_floor(files.script));
         floor += seconds_since(t);
         t = Clock::now();
-        script.open_save(files.script, values);
+        const auto read = script.open_save(files.script, values);
         const double s = seconds_since(t);
+        if (!read) {
+            state.SkipWithError("the script could not be read");
+            break;
+        }
         subject += s;
         state.SetIterationTime(s);
     }
@@ -121,7 +125,8 @@ void BM_Save_save(benchmark::State& state) {
     Files files(lines);
     qv::SaveScript script;
     qv::SaveValues values;
-    script.open_save(files.script, values);
+    if (!script.open_save(files.script, values))
+        state.SkipWithError("the script could not be read");
     double subject = 0, floor = 0;
     for (auto _ : state) {
         auto t = Clock::now();

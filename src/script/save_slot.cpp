@@ -45,6 +45,8 @@ SaveOutcome stopped(SaveStep step, FileResult why = {}) {
 
 SaveOutcome save_slot(SaveScript& store, const SaveValues& values, const fs::path& script, const fs::path& backup,
                       bool with_backup) {
+    if (!store.filled())
+        return stopped(SaveStep::nothing_read);
     if (store.linecount() > maxstoredlines)
         return stopped(SaveStep::too_many_lines);
     for (const TextField f : text_fields) {

@@ -13,6 +13,7 @@ namespace qv {
 // The step at which saving a slot stopped.
 enum class SaveStep {
     none,             // the script was saved
+    nothing_read,     // no read has filled the store: there is nothing to write
     too_many_lines,   // the store kept only the first 10,000 lines: writing it would cut the script
     unwritable_field, // a field holds a line break, which would split its command line
     script_missing,   // the script is no longer there, and a save never creates one
@@ -42,7 +43,8 @@ struct [[nodiscard]] SaveOutcome {
 
 // Saves the slot whose script is `script`: the line store of `store`, its command lines rebuilt
 // from `values`. With `with_backup` the script is first copied over `backup`. Checks that need no
-// file come first, so a refused save touches no file; after them the script must still exist.
+// file come first (a store that a read has filled, of at most 10,000 lines, fields that can be
+// written), so a refused save touches no file; after them the script must still exist.
 // When the script write fails after the copy, the earlier backup (or its absence) is put back.
 // The script and the store change only when the save succeeds.
 SaveOutcome save_slot(SaveScript& store, const SaveValues& values, const std::filesystem::path& script,

@@ -228,12 +228,12 @@ std::optional<std::string> written_form(const Command& c, const SaveValues& v) {
 
 SaveScript::SaveScript() : savelines_(1) {}
 
-void SaveScript::open_save(const std::filesystem::path& Save, SaveValues& values) {
+FileResult SaveScript::open_save(const std::filesystem::path& Save, SaveValues& values) {
     // One read of the whole file serves both the line count and the read itself. A file
     // that cannot be read whole changes nothing, so a later save never writes a cut script.
     std::string text;
-    if (!read_whole_file(Save, text))
-        return;
+    if (FileResult read = read_whole_file(Save, text); !read)
+        return read;
     if (!has_three_lines(text)) {
         // Lines ended by lone LF are invisible to the line rules: give them CR LF on disk. When
         // that fails, the read goes on with the file as it is.
@@ -261,9 +261,14 @@ void SaveScript::open_save(const std::filesystem::path& Save, SaveValues& values
             where = after(where, *c);
         }
     } while (!rest.empty());
+    return FileResult::success();
 }
 
 FileResult SaveScript::Save_save(const std::filesystem::path& Save, const SaveValues& values) {
+    // An empty store would write an empty script over the savegame.
+    if (!filled())
+        return FileResult::failure("No savegame has been read, so there is nothing to write; the file was left as "
+                                   "it was");
     if (linecount_ > maxstoredlines)
         return FileResult::failure("The savegame has more than 10,000 lines and only the first 10,000 were "
                                    "kept, so saving it would cut it short; it was left as it was");

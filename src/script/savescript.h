@@ -26,16 +26,19 @@ public:
 
     // Reads the script or backup at `Save` into the line store and takes the values it
     // finds into `values`; fields whose line is missing keep what they held. A file of two
-    // lines or fewer is first rewritten with CR LF line breaks. A file that cannot be
-    // opened changes nothing. Never reports anything.
-    void open_save(const std::filesystem::path& Save, SaveValues& values);
+    // lines or fewer is first rewritten with CR LF line breaks. A file that cannot be read
+    // whole changes nothing, and the result says why; the caller decides whether to tell.
+    FileResult open_save(const std::filesystem::path& Save, SaveValues& values);
 
     // Writes the line store to `Save`, every recognised command line rebuilt from `values`,
-    // replacing the file whole. Refuses a store of more than 10,000 lines. On failure the
-    // file and the line store are unchanged and the result says why.
+    // replacing the file whole. Refuses a store that no read has filled and one of more than
+    // 10,000 lines. On failure the file and the line store are unchanged and the result says why.
     FileResult Save_save(const std::filesystem::path& Save, const SaveValues& values);
 
     std::int16_t linecount() const { return linecount_; }
+    // Whether a read has filled the store. Every read stores one line at least, even of an
+    // empty file, so an empty store was never read into and holds nothing to write.
+    bool filled() const { return linecount_ > 0; }
     // Line i (1-based, 1 to min(linecount, 10,000)).
     const std::string& line(int i) const { return savelines_[static_cast<std::size_t>(i)]; }
 

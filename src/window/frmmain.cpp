@@ -70,6 +70,9 @@ QString save_message(const SaveOutcome& outcome, const QString& script, const QS
     const QString not_saved = QStringLiteral("The savegame was not saved.\n\n%1\n\n%2");
     switch (outcome.failed) {
     case SaveStep::none: break;
+    case SaveStep::nothing_read:
+        return not_saved.arg(native(script), QStringLiteral("No savegame has been read into the editor, so there is "
+                                                            "nothing to save. Nothing was changed."));
     case SaveStep::too_many_lines:
         return not_saved.arg(native(script), QStringLiteral("It has more than 10,000 lines and only the first 10,000 "
                                                             "were read, so saving it would cut it short. Nothing "
@@ -167,19 +170,24 @@ void frmmain::imgsave_MouseUp(std::int16_t Index, std::int16_t /*Button*/, std::
                                                     : QStringLiteral("Savegame - %1").arg(Index + 1));
     curslot_ = static_cast<std::int16_t>(Index + 1);
     const std::filesystem::path script = fs_path(slotfile(gamepath_, curslot_, QStringLiteral(".n")));
-    const bool readable = Fileexist(script);
-    if (readable)
-        read_into_fields(script);
-    cmdsave_->setEnabled(readable);
+    // Save writes the line store into this slot, so it is offered only when the store now holds
+    // this slot's script: a read that fails after the probe leaves the previous slot's lines.
+    cmdsave_->setEnabled(Fileexist(script) && read_into_fields(script));
     cmdloadback_->setEnabled(Fileexist(fs_path(slotfile(gamepath_, curslot_, QStringLiteral(".bak")))));
 }
 
-void frmmain::cmdloadback_Click() { read_into_fields(fs_path(slotfile(gamepath_, curslot_, QStringLiteral(".bak")))); }
+void frmmain::cmdloadback_Click() {
+    // A backup that cannot be read leaves the store and the fields as the pick left them.
+    read_into_fields(fs_path(slotfile(gamepath_, curslot_, QStringLiteral(".bak"))));
+}
 
-void frmmain::read_into_fields(const std::filesystem::path& file) {
+bool frmmain::read_into_fields(const std::filesystem::path& file) {
     gather_fields();
-    script_.open_save(file, values_);
+    // Reading is silent: a file that cannot be read is only the answer that nothing was read.
+    if (!script_.open_save(file, values_))
+        return false;
     show_fields();
+    return true;
 }
 
 void frmmain::cmdsave_Click() {

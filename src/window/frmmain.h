@@ -70,7 +70,9 @@ private:
     // Takes the fields into `values_`.
     void gather_fields();
     void show_fields();
-    void read_into_fields(const std::filesystem::path& file);
+    // Reads `file` into the line store and shows its values; false when it could not be read,
+    // which changes neither the store nor the fields.
+    bool read_into_fields(const std::filesystem::path& file);
     // Writes gamepath to Path.dat; tells the user when that fails.
     bool store_gamepath();
     // The window the dialogs belong to, when it is shown.

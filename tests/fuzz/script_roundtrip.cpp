@@ -50,7 +50,8 @@ std::string script_roundtrip_problem(std::string_view bytes, const fs::path& fol
     }
     qv::SaveScript first;
     qv::SaveValues first_values;
-    first.open_save(script, first_values);
+    if (const qv::FileResult r = first.open_save(script, first_values); !r)
+        return "the first read failed: " + r.reason;
     const std::string as_read = slurp(script);
 
     if (first.linecount() > qv::maxstoredlines) {
@@ -69,7 +70,8 @@ std::string script_roundtrip_problem(std::string_view bytes, const fs::path& fol
 
     qv::SaveScript second;
     qv::SaveValues second_values;
-    second.open_save(script, second_values);
+    if (const qv::FileResult r = second.open_save(script, second_values); !r)
+        return "the second read failed: " + r.reason;
     if (const std::string field = differing_field(first_values, second_values); !field.empty())
         return "the second read gives another " + field;
 

@@ -106,7 +106,7 @@ TEST_P(BadInputs, ReadWithoutHarmAndSaveWholeOrRefuse) {
     qv::SaveScript store;
     qv::SaveValues values;
     values.timeofday = "untouched";
-    store.open_save(script, values);
+    EXPECT_TRUE(store.open_save(script, values));
 
     EXPECT_EQ(store.linecount(), c.linecount);
     EXPECT_EQ(values.timeofday, c.timeofday);
@@ -138,14 +138,14 @@ TEST(BadInputFolder, AFolderNamedLikeAScriptIsNeitherReadNorWritten) {
     qvtest::write_file(script, ".settimeofday 8\r\nb\r\nc\r\n");
     qv::SaveScript store;
     qv::SaveValues values;
-    store.open_save(script, values);
+    ASSERT_TRUE(store.open_save(script, values));
     fs::remove(script);
     fs::create_directory(script);
 
     EXPECT_FALSE(qv::Fileexist(script));
     EXPECT_FALSE(qv::isformated(script).has_value());
     values.timeofday = "typed";
-    store.open_save(script, values);
+    EXPECT_FALSE(store.open_save(script, values));
     EXPECT_EQ(values.timeofday, "typed");
     EXPECT_EQ(store.linecount(), 3);
     EXPECT_EQ(store.line(1), ".settimeofday 8");
@@ -171,11 +171,10 @@ TEST(BadInputPipe, APipeNamedLikeAScriptOrBackupIsRefusedWithoutWaiting) {
         ::alarm(60);
         qv::SaveScript store;
         qv::SaveValues values;
-        store.open_save(script, values);
-        int failed = 0;
+        int failed = store.open_save(script, values) ? 0 : 64;
         failed |= qv::Fileexist(pipe) ? 1 : 0;
         failed |= qv::isformated(pipe).has_value() ? 2 : 0;
-        store.open_save(pipe, values);
+        failed |= store.open_save(pipe, values) ? 128 : 0;
         failed |= values.timeofday != "8" || store.linecount() != 3 ? 4 : 0;
         failed |= qv::copy_file_over(pipe, script).ok ? 8 : 0;  // the pipe as the script to back up
         failed |= qv::copy_file_over(script, pipe).ok ? 16 : 0; // the pipe as the backup

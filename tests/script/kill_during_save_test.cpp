@@ -46,7 +46,7 @@ std::string saved_bytes(const qvtest::ScratchDir& dir, const std::string& origin
     qvtest::write_file(p, original);
     qv::SaveScript store;
     qv::SaveValues read;
-    store.open_save(p, read);
+    EXPECT_TRUE(store.open_save(p, read));
     EXPECT_TRUE(store.Save_save(p, values));
     return qvtest::read_file(p);
 }
@@ -236,7 +236,7 @@ TEST(KillDuringSave, ScriptAndBackupAreAlwaysWholeAndTheNextSaveWorks) {
     // temporary files that the killed saves left.
     qv::SaveScript store;
     qv::SaveValues values;
-    store.open_save(h.script(), values);
+    ASSERT_TRUE(store.open_save(h.script(), values));
     const std::string before = qvtest::read_file(h.script());
     ASSERT_TRUE(qv::save_slot(store, qvtest::edited_values(0), h.script(), h.backup(), true));
     EXPECT_EQ(qvtest::read_file(h.backup()), before);

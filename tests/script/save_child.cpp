@@ -31,7 +31,10 @@ void report_saved() {
 int save_loop(const char* script, const char* backup) {
     qv::SaveScript store;
     qv::SaveValues values;
-    store.open_save(script, values);
+    if (const qv::FileResult r = store.open_save(script, values); !r) {
+        std::fprintf(stderr, "could not read the script: %s\n", r.reason.c_str());
+        return 3;
+    }
     // Start from the set of values the script does not hold yet, so that every save changes it.
     for (int i = values.timeofday == qvtest::edited_values(0).timeofday ? 1 : 0;; ++i) {
         values = qvtest::edited_values(i);

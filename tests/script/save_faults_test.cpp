@@ -96,7 +96,7 @@ public:
         qvtest::write_file(script(), qvtest::realistic_script());
         qvtest::write_file(backup(), "an older backup\r\n");
         qv::SaveValues values;
-        store.open_save(script(), values);
+        EXPECT_TRUE(store.open_save(script(), values));
         remember();
     }
     fs::path script() const { return folder_ / "Slot7.n"; }

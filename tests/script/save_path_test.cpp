@@ -23,7 +23,7 @@ using fs::perms;
 void save(const fs::path& script, const fs::path& backup) {
     qv::SaveScript store;
     qv::SaveValues values;
-    store.open_save(script, values);
+    ASSERT_TRUE(store.open_save(script, values));
     ASSERT_TRUE(qv::save_slot(store, qvtest::edited_values(0), script, backup, true));
 }
 

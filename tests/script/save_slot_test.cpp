@@ -35,7 +35,7 @@ public:
 
     void read(const fs::path& file) {
         qv::SaveValues values;
-        store.open_save(file, values);
+        ASSERT_TRUE(store.open_save(file, values));
     }
     // Reads a script of 10,001 lines into the store, then puts the original back on disk.
     void read_too_many_lines() {
@@ -64,7 +64,7 @@ public:
         qvtest::write_file(other, original);
         qv::SaveScript s;
         qv::SaveValues read_values;
-        s.open_save(other, read_values);
+        EXPECT_TRUE(s.open_save(other, read_values));
         EXPECT_TRUE(s.Save_save(other, values));
         std::string bytes = qvtest::read_file(other);
         fs::remove(other);
@@ -143,6 +143,10 @@ TEST_P(SlotSaveRefused, TouchesNoFile) {
 }
 
 const RefusalCase refusal_cases[] = {
+    {"NothingRead", [](SlotSave& t, qv::SaveValues&) { t.store = qv::SaveScript(); }, true, SaveStep::nothing_read,
+     std::nullopt},
+    {"NothingReadWithoutBackup", [](SlotSave& t, qv::SaveValues&) { t.store = qv::SaveScript(); }, false,
+     SaveStep::nothing_read, std::nullopt},
     {"MoreThan10000Lines", [](SlotSave& t, qv::SaveValues&) { t.read_too_many_lines(); }, true,
      SaveStep::too_many_lines, std::nullopt},
     {"CarriageReturnInAField", [](SlotSave&, qv::SaveValues& v) { v.charpos.y = "1\r2"; }, true,

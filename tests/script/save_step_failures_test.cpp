@@ -1,100 +1,24 @@
 // Each step of replacing a file (flush, close, rename) made to fail in turn, for the backup copy
-// and for the script write. This program defines fsync, close and rename itself, so the calls
-// of the library linked into it come here first; a call on a temporary file that is armed to
-// fail returns EIO, every other call goes on to the system. On Windows the library calls
-// kernel32, which a program cannot stand in for this way, so the tests skip there.
+// and for the script write; and the read of a script that the probe found readable. The calls fail
+// through the program's own stand-ins (failing_calls.h), which Windows does not allow, so the
+// tests skip there.
+#include "failing_calls.h"
 #include "scratch_dir.h"
 #include "script/save_slot.h"
 #include "script_fixture.h"
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
-#include <climits>
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <ostream>
 #include <string>
 #include <system_error>
 
-#ifndef _WIN32
-#include <dlfcn.h>
-#include <unistd.h>
-
 namespace {
 
-// The call that fails and the name part of the temporary files it fails for; none when null.
-// Plain pointers, since close is called before and after any object of this program lives.
-const char* failing_call = nullptr;
-const char* failing_temp = nullptr;
-
-template <typename F> F next_definition(const char* name) { return reinterpret_cast<F>(::dlsym(RTLD_NEXT, name)); }
-
-bool armed(const char* call) { return failing_call && failing_temp && std::strcmp(failing_call, call) == 0; }
-
-// Also fail the renames of the backup's temporary files after the first one: the copy goes
-// through, putting the earlier backup back does not.
-bool failing_after_backup_copy = false;
-int backup_renames = 0;
-
-bool path_fails(const char* call, const char* path) {
-    if (!armed(call))
-        return false;
-    if (failing_after_backup_copy && std::strstr(path, ".Slot5.bak.qvtmp-") != nullptr)
-        return backup_renames++ > 0;
-    return std::strstr(path, failing_temp) != nullptr;
-}
-
-bool fd_fails(const char* call, int fd) {
-    if (!armed(call))
-        return false;
-    char link[64];
-    std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
-    char target[PATH_MAX];
-    const ssize_t n = ::readlink(link, target, sizeof target - 1);
-    if (n <= 0)
-        return false;
-    target[n] = '\0';
-    return path_fails(call, target);
-}
-
-} // namespace
-
-extern "C" int fsync(int fd) {
-    static const auto next = next_definition<int (*)(int)>("fsync");
-    if (fd_fails("fsync", fd)) {
-        errno = EIO;
-        return -1;
-    }
-    return next(fd);
-}
-
-extern "C" int close(int fd) {
-    static const auto next = next_definition<int (*)(int)>("close");
-    const bool fails = fd_fails("close", fd);
-    const int rc = next(fd); // the descriptor is gone either way, as on Linux
-    if (fails) {
-        errno = EIO;
-        return -1;
-    }
-    return rc;
-}
-
-extern "C" int rename(const char* from, const char* to) {
-    static const auto next = next_definition<int (*)(const char*, const char*)>("rename");
-    if (path_fails("rename", from)) {
-        errno = EIO;
-        return -1;
-    }
-    return next(from, to);
-}
-#endif
-
-namespace {
-
-constexpr const char* no_stand_in = "makes fsync, close and rename fail by defining them in the test program (dlsym "
-                                    "RTLD_NEXT); the Windows calls of the library cannot be stood in for so";
+constexpr const char* no_stand_in = "makes fsync, close, rename and read fail by defining them in the test program "
+                                    "(dlsym RTLD_NEXT); the Windows calls of the library cannot be stood in for so";
 
 namespace fs = std::filesystem;
 
@@ -117,10 +41,10 @@ protected:
         qvtest::write_file(script, original);
         qvtest::write_file(backup, "an older backup\r\n");
         qv::SaveValues values;
-        store.open_save(script, values);
+        ASSERT_TRUE(store.open_save(script, values));
     }
 #ifndef _WIN32
-    void TearDown() override { failing_temp = nullptr; }
+    void TearDown() override { qvtest::failing::disarm(); }
 #endif
 
     qv::SaveOutcome save() { return qv::save_slot(store, qvtest::edited_values(0), script, backup, true); }
@@ -143,10 +67,9 @@ TEST_P(StepFails, SaveReportsTheSystemErrorAndChangesNothing) {
     GTEST_SKIP() << no_stand_in;
 #else
     const StepCase& c = GetParam();
-    failing_call = c.call;
-    failing_temp = c.in_backup ? ".Slot5.bak.qvtmp-" : ".Slot5.n.qvtmp-";
+    qvtest::failing::arm(c.call, c.in_backup ? ".Slot5.bak.qvtmp-" : ".Slot5.n.qvtmp-");
     const qv::SaveOutcome o = save();
-    failing_temp = nullptr;
+    qvtest::failing::disarm();
 
     EXPECT_EQ(o.failed, c.in_backup ? SaveStep::backup_copy : SaveStep::script_write);
     EXPECT_EQ(o.error, std::errc::io_error) << o.reason;
@@ -175,13 +98,17 @@ TEST_F(StepFailsBase, ABackupThatCannotBePutBackIsReported) {
 #ifdef _WIN32
     GTEST_SKIP() << no_stand_in;
 #else
-    failing_call = "rename";
-    failing_temp = ".Slot5.n.qvtmp-";
-    failing_after_backup_copy = true;
+    // The renames of the script's temporary files fail, and those of the backup's after the first:
+    // the copy goes through, putting the earlier backup back does not.
+    static int backup_renames;
     backup_renames = 0;
+    qvtest::failing::arm("rename", [](const char* path) {
+        if (std::strstr(path, ".Slot5.bak.qvtmp-") != nullptr)
+            return backup_renames++ > 0;
+        return std::strstr(path, ".Slot5.n.qvtmp-") != nullptr;
+    });
     const qv::SaveOutcome o = save();
-    failing_temp = nullptr;
-    failing_after_backup_copy = false;
+    qvtest::failing::disarm();
 
     EXPECT_EQ(o.failed, SaveStep::script_write);
     EXPECT_EQ(o.backup, BackupState::not_put_back);
@@ -191,5 +118,62 @@ TEST_F(StepFailsBase, ABackupThatCannotBePutBackIsReported) {
     expect_no_strays();
 #endif
 }
+
+// A slot's script that the probe finds readable, but whose read then fails (an I/O error, or the
+// file swapped in between): the read says so and changes neither the store nor the values, and a
+// store that no read has filled is refused by the save without touching a file.
+struct ReadCase {
+    const char* name;
+    bool after_another_slot; // another slot was read into the store before
+};
+
+void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.name; }
+
+class ReadFails : public StepFailsBase, public testing::WithParamInterface<ReadCase> {};
+
+TEST_P(ReadFails, AFailedReadChangesNothingAndNothingUnreadIsSaved) {
+#ifdef _WIN32
+    GTEST_SKIP() << no_stand_in;
+#else
+    const ReadCase& c = GetParam();
+    qv::SaveScript fresh;
+    qv::SaveValues values = qvtest::edited_values(1);
+    if (c.after_another_slot) {
+        const fs::path other = dir / "Slot2.n";
+        qvtest::write_file(other, ".settimeofday 1.000000\r\nother\r\nslot\r\n");
+        ASSERT_TRUE(fresh.open_save(other, values));
+    }
+    const qv::SaveValues before = values;
+    const std::int16_t count_before = fresh.linecount();
+
+    ASSERT_TRUE(qv::Fileexist(script));
+    qvtest::failing::arm("read", "/Slot5.n");
+    const qv::FileResult r = fresh.open_save(script, values);
+    qvtest::failing::disarm();
+
+    EXPECT_FALSE(r);
+    EXPECT_EQ(r.error, std::errc::io_error) << r.reason;
+    EXPECT_EQ(r.stage, qv::FileStage::read);
+    EXPECT_EQ(values.timeofday, before.timeofday);
+    EXPECT_EQ(values.objective, before.objective);
+    EXPECT_EQ(fresh.linecount(), count_before);
+    if (c.after_another_slot) {
+        // The store still holds the other slot; the window, which knows that this read failed,
+        // keeps Save from writing it here.
+        EXPECT_EQ(fresh.line(2), "other");
+        return;
+    }
+    const qv::SaveOutcome o = qv::save_slot(fresh, values, script, backup, true);
+    EXPECT_EQ(o.failed, SaveStep::nothing_read);
+    EXPECT_EQ(o.backup, BackupState::untouched);
+    EXPECT_EQ(qvtest::read_file(script), original);
+    EXPECT_EQ(qvtest::read_file(backup), "an older backup\r\n");
+    expect_no_strays();
+#endif
+}
+
+INSTANTIATE_TEST_SUITE_P(Read, ReadFails,
+                         testing::Values(ReadCase{"FirstRead", false}, ReadCase{"AfterAnotherSlot", true}),
+                         [](const testing::TestParamInfo<ReadCase>& i) { return std::string(i.param.name); });
 
 } // namespace

@@ -66,7 +66,7 @@ protected:
     // Writes `text` as the script, reads it into `v` and gives back `v`.
     SaveValues read(const std::string& text, SaveValues v = old_values()) {
         qvtest::write_file(file, text);
-        script.open_save(file, v);
+        EXPECT_TRUE(script.open_save(file, v));
         return v;
     }
 
@@ -234,7 +234,7 @@ TEST_F(ScriptTest, ReadOnlyFileThatCannotBeRewrittenIsReadAsItIs) {
     qvtest::write_file(file, "a\nb\nc\n");
     std::filesystem::permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
     SaveValues v;
-    script.open_save(file, v);
+    EXPECT_TRUE(script.open_save(file, v));
     EXPECT_EQ(qvtest::read_file(file), "a\nb\nc\n");
     EXPECT_EQ(stored(), std::vector<std::string>{"a\nb\nc\n"});
 }
@@ -244,7 +244,10 @@ TEST_F(ScriptTest, FileThatCannotBeOpenedChangesNothing) {
     for (const auto& path : {dir / "missing.n", dir.path()}) {
         SCOPED_TRACE(path.string());
         SaveValues v = old_values();
-        script.open_save(path, v);
+        const qv::FileResult r = script.open_save(path, v);
+        EXPECT_FALSE(r);
+        EXPECT_EQ(r.stage, qv::FileStage::read);
+        EXPECT_FALSE(r.reason.empty());
         EXPECT_EQ(fields(v), fields(old_values()));
         EXPECT_EQ(script.linecount(), 3);
         EXPECT_EQ(stored(), (std::vector<std::string>{".settimeofday 3", "b", "c"}));
@@ -422,6 +425,22 @@ TEST_F(ScriptTest, FailedSaveLeavesFileAndStoreAsTheyWere) {
 
     EXPECT_FALSE(script.Save_save(dir / "no-such-folder" / "Slot1.n", v));
     EXPECT_EQ(script.line(1), ".settimeofday 1");
+}
+
+TEST_F(ScriptTest, AStoreThatNoReadFilledIsNotWritten) {
+    const std::string text = crlf_lines({".settimeofday 1", "b", "c"});
+    qvtest::write_file(file, text);
+    EXPECT_FALSE(script.filled());
+    const auto result = script.Save_save(file, old_values());
+    EXPECT_FALSE(result);
+    EXPECT_NE(result.reason, "");
+    EXPECT_EQ(qvtest::read_file(file), text);
+
+    // An empty file is still one empty line read.
+    qvtest::write_file(file, "");
+    SaveValues v;
+    EXPECT_TRUE(script.open_save(file, v));
+    EXPECT_TRUE(script.filled());
 }
 
 // ---- Small operations ------------------------------------------------------------------------

@@ -1,6 +1,8 @@
-// Picking a slot, Save, Load backup and choosing another game folder, through the window.
+// Picking a slot, Save, Load backup and choosing another game folder, through the window. Reads
+// are made to fail through the program's own stand-ins for system calls (failing_calls.h).
 #include "controls/hostcontrols.h"
 #include "controls/powerframe.h"
+#include "failing_calls.h"
 #include "window/slotfile.h"
 #include "window_fixture.h"
 
@@ -258,6 +260,83 @@ TEST_F(SlotTest, AFailedSaveShowsWhyAndChangesNoFile) {
         std::filesystem::permissions(save_file("Slot7.n"), std::filesystem::perms::owner_all,
                                      std::filesystem::perm_options::add, ec);
     }
+}
+
+// A script that the probe finds readable but whose read then fails (an I/O error, or the file
+// replaced in between) was not read into the editor: Save is not offered for it, so the lines read
+// before, or none, are never written over it. Reading stays silent.
+TEST_F(SlotTest, ASlotWhoseReadFailsAfterTheProbeIsNotOfferedForSaving) {
+    struct Case {
+        const char* what;
+        int read_first; // the slot read before, -1 for none
+    };
+    for (const Case& c : {Case{"first pick", -1}, Case{"after another slot was read", 2}}) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(game);
+        put("Slot3.n", qvtest::other_script);
+        put("Slot8.n", qvtest::slot_script);
+        messages.clear();
+        w = start();
+        child<QCheckBox>(*w, "chkback").setChecked(false);
+        if (c.read_first >= 0) {
+            pick(c.read_first);
+            ASSERT_TRUE(save_enabled());
+        }
+        const QStringList shown = field_texts();
+        {
+            const qvtest::failing::Armed read_fails("read", "/Slot8.n");
+            pick(7);
+        }
+        EXPECT_EQ(caption(), "Savegame - 8");
+        EXPECT_FALSE(save_enabled());
+        EXPECT_EQ(field_texts(), shown);
+        save(); // a disabled button does nothing
+        EXPECT_EQ(get("Slot8.n"), qvtest::slot_script);
+        EXPECT_EQ(get("Slot3.n"), qvtest::other_script);
+        EXPECT_TRUE(messages.isEmpty()) << messages.join("|").toStdString();
+
+        // Once the file reads again, a pick offers Save.
+        pick(7);
+        EXPECT_TRUE(save_enabled());
+        EXPECT_EQ(txt(1).text(), "Reach the lighthouse");
+    }
+}
+
+TEST_F(SlotTest, TheHandlerRefusesToSaveWhenNothingWasRead) {
+    put("Slot8.n", qvtest::slot_script);
+    w = start();
+    {
+        const qvtest::failing::Armed read_fails("read", "/Slot8.n");
+        pick(7);
+    }
+    w->cmdsave_Click();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains("nothing to save")) << messages[0].toStdString();
+    EXPECT_EQ(get("Slot8.n"), qvtest::slot_script);
+    EXPECT_FALSE(std::filesystem::exists(save_file("Slot8.bak")));
+}
+
+TEST_F(SlotTest, ABackupThatCannotBeReadLeavesTheStoreAndFieldsAsThePickLeftThem) {
+    put("Slot8.n", qvtest::slot_script);
+    put("Slot8.bak", qvtest::other_script);
+    w = start();
+    pick(7);
+    type(2, "42");
+    const QStringList shown = field_texts();
+    {
+        const qvtest::failing::Armed read_fails("read", "/Slot8.bak");
+        child<QPushButton>(*w, "cmdloadback").click();
+    }
+    EXPECT_EQ(field_texts(), shown);
+    EXPECT_TRUE(save_enabled());
+    EXPECT_TRUE(loadback_enabled());
+    // Save writes the script that the pick read, with the edit, not the backup.
+    save();
+    std::string expected = qvtest::slot_script;
+    expected.replace(expected.find(".setenergy 87."), 14, ".setenergy 42.");
+    EXPECT_EQ(get("Slot8.n"), expected);
+    EXPECT_EQ(get("Slot8.bak"), qvtest::slot_script);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join("|").toStdString();
 }
 
 TEST_F(SlotTest, PicturesComeFromTheSlotsPictureFiles) {
