@@ -75,7 +75,7 @@ QString save_message(const SaveOutcome& outcome, const QString& script, const QS
                                                             "nothing to save. Nothing was changed."));
     case SaveStep::too_many_lines:
         return not_saved.arg(native(script), QStringLiteral("It has more than 10,000 lines and only the first 10,000 "
-                                                            "were read, so saving it would cut it short. Nothing "
+                                                            "were kept, so saving it would cut it short. Nothing "
                                                             "was changed."));
     case SaveStep::unwritable_field: {
         QString name;
