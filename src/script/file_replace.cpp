@@ -17,7 +17,6 @@ FileResult failure(FileStage stage, std::string_view what, std::error_code ec) {
     return FileResult::failure(std::string(what) + ": " + ec.message(), ec, stage);
 }
 
-// What every temporary name for `file` begins with.
 fs::path temp_prefix(const fs::path& file) {
     fs::path name = ".";
     name += file.filename();
@@ -25,7 +24,6 @@ fs::path temp_prefix(const fs::path& file) {
     return name;
 }
 
-// A name beside `file` that no other writer picks: hidden, with a random part.
 fs::path temp_name_beside(const fs::path& file) {
     static std::atomic<unsigned> counter{0};
     static const unsigned seed = std::random_device{}();
@@ -34,7 +32,6 @@ fs::path temp_name_beside(const fs::path& file) {
     return file.parent_path() / name;
 }
 
-// The folder that holds `file`.
 fs::path folder_of(const fs::path& file) { return file.has_parent_path() ? file.parent_path() : fs::path("."); }
 
 } // namespace detail
