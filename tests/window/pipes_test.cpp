@@ -1,5 +1,6 @@
-// A named pipe where the window expects one of its settings files:
+// A named pipe where the window expects one of the files it reads at start-up or on request:
 // it counts as missing and is never opened, so nothing waits for a writer that never comes.
+#include "controls/hostcontrols.h"
 #include "pipe_watch.h"
 #include "window_fixture.h"
 
@@ -26,6 +27,8 @@ void PrintTo(const PipeCase& c, std::ostream* os) { *os << c.name; }
 
 class PipeTest : public WindowTest, public testing::WithParamInterface<PipeCase> {
 public:
+    qv::PicturePtr picture(int k) const { return child<qv::Image>(*w, QStringLiteral("imgsave(%1)").arg(k)).Picture(); }
+
     std::unique_ptr<qv::frmmain> w;
 };
 
@@ -42,6 +45,18 @@ const PipeCase cases[] = {
          t.w->getlang();
      },
      [](PipeTest& t) { EXPECT_EQ(t.w->lang(), "Eng"); }},
+    {"SlotPicture", "Quorvath/Run/save/Slot3.bmp",
+     [](PipeTest& t) {
+         t.put_picture("Slot1.bmp", Qt::red);
+         t.put_picture("Slot5.bmp", Qt::blue);
+         t.w = t.start();
+     },
+     [](PipeTest& t) {
+         ASSERT_TRUE(t.loaded);
+         EXPECT_EQ(t.picture(2), t.picture(1)); // the placeholder stays
+         EXPECT_EQ(t.picture(0)->image.pixelColor(0, 0), QColor(Qt::red));
+         EXPECT_EQ(t.picture(4)->image.pixelColor(0, 0), QColor(Qt::blue));
+     }},
 };
 
 TEST_P(PipeTest, APipeCountsAsMissingAndIsNeverOpened) {
