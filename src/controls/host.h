@@ -98,7 +98,8 @@ using PicturePtr = std::shared_ptr<const Picture>;
 // Reads a picture from a file: BMP and every other format Qt reads, of any size within Qt's allocation
 // limit. A missing, unreadable or damaged file, or one whose header claims more than that limit or more
 // pixels than the file holds, raises HostError(FileError) before the pixels are decoded; nothing is
-// returned then.
+// returned then. The file is opened as it is, without a look at what it is: a named pipe would keep
+// the reader waiting for a writer, so the caller looks first (the window, with the file unit's probe).
 PicturePtr LoadPicture(const QString& path);
 
 // ---- Ambient properties ------------------------------------------------------------------------

@@ -155,11 +155,16 @@ void frmmain::getlang() {
 
 void frmmain::Loadsavegamepics() {
     for (std::int16_t slot = 1; slot <= quicksaveslot; ++slot) {
+        const QString file = slotfile(gamepath_, slot, QStringLiteral(".bmp"));
+        // A slot without a readable picture keeps the one it shows. The picture reader opens
+        // what it is given as it is and would wait for ever on a pipe, so only a file that the
+        // file unit's probe finds ordinary and readable is handed to it.
+        if (!Fileexist(fs_path(file)))
+            continue;
         try {
-            imgsave_[static_cast<std::size_t>(slot - 1)]->Picture(
-                LoadPicture(slotfile(gamepath_, slot, QStringLiteral(".bmp"))));
+            imgsave_[static_cast<std::size_t>(slot - 1)]->Picture(LoadPicture(file));
         } catch (const HostError&) {
-            // A slot without a readable picture keeps the one it shows.
+            // Damaged, or not a picture: kept as well.
         }
     }
 }

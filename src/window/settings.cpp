@@ -31,13 +31,12 @@ std::string first_field(std::string_view text) {
 }
 
 std::optional<std::string> read_first_field(const QString& file) {
-    QFile in(file);
-    if (!in.open(QIODevice::ReadOnly))
+    // The file unit looks at the file before it opens it: a pipe in its place would keep the
+    // start waiting for a writer that never comes.
+    std::string text;
+    if (!read_whole_file(fs_path(file), text) || text.empty())
         return std::nullopt;
-    const QByteArray text = in.readAll();
-    if (in.error() != QFileDevice::NoError || text.isEmpty())
-        return std::nullopt;
-    return first_field(std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
+    return first_field(text);
 }
 
 std::string path_dat_line(const QByteArray& gamepath) {

@@ -16,8 +16,9 @@ namespace qv {
 // (CR LF or a lone CR).
 std::string first_field(std::string_view text);
 
-// The first field of `file`, or nothing when the file cannot be opened or read or is empty.
-// An empty first line is an empty field, not a failure.
+// The first field of `file`, or nothing when the file cannot be read or is empty. It is read
+// through the file unit, which looks first: a pipe, a device or a folder in its place counts as
+// missing and is never opened. An empty first line is an empty field, not a failure.
 std::optional<std::string> read_first_field(const QString& file);
 
 // The one line that stores `gamepath` in Path.dat, with its CR LF. A folder that holds a
